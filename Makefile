@@ -1,0 +1,51 @@
+# The project's commands. Each one installs what is missing first (scripts/setup.sh),
+# so `make run` and `make test` work on a fresh Debian 12 machine.
+
+JOBS      ?= $(shell nproc)
+BUILD     := build/default
+CTEST_ARGS ?=
+FUZZ_SECONDS ?= 30
+
+.PHONY: all setup configure build run test asan tsan bench fuzz format clean
+
+all: build
+
+setup:
+	@bash scripts/setup.sh
+
+configure: setup
+	@cmake --preset default >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@$(BUILD)/bin/kvgui
+
+test: build
+	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure $(CTEST_ARGS)
+
+asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build build/asan -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build/asan -j $(JOBS) --output-on-failure $(CTEST_ARGS)
+
+tsan: setup
+	@cmake --preset tsan >/dev/null
+	@cmake --build build/tsan -j $(JOBS)
+	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -j $(JOBS) --output-on-failure -L threads $(CTEST_ARGS)
+
+bench: build
+	@bash scripts/run-benchmarks.sh $(BUILD)/bin
+
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
+	@bash scripts/run-fuzzers.sh build/fuzz/bin $(FUZZ_SECONDS)
+
+format:
+	@git ls-files '*.c' '*.h' '*.cpp' '*.hpp' | xargs -r clang-format -i
+
+clean:
+	@rm -rf build

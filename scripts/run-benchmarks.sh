@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs every benchmark program (bench_*) in the given folder, one after the other.
+set -euo pipefail
+bin=${1:?usage: run-benchmarks.sh BIN_DIR}
+found=0
+for b in "$bin"/bench_*; do
+  [[ -x "$b" ]] || continue
+  found=1
+  echo "== $(basename "$b")"
+  "$b" --benchmark_counters_tabular=true
+done
+((found)) || echo "no benchmark programs in $bin"

@@ -1,0 +1,35 @@
+// kvgui: the command-line host of the printer driver's user-interface module.
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kvgui [--help] [--version] <command> [options]\n"
+    "\n"
+    "Runs the printer driver's user-interface module the way the driver's host does.\n"
+    "\n"
+    "options:\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const std::string_view arg = argv[1];
+    if (arg == "--help" || arg == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (arg == "--version") {
+        std::printf("kvgui %s\n", KV_VERSION);
+        return 0;
+    }
+    std::fprintf(stderr, "kvgui: unknown command or option '%s' (try --help)\n", argv[1]);
+    return 2;
+}
