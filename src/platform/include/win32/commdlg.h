@@ -1,0 +1,4 @@
+// Common dialogs: file open, colour, font.
+#pragma once
+
+#include "win32/types.h"

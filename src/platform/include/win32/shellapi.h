@@ -1,0 +1,4 @@
+// Shell services: ShellExecuteW.
+#pragma once
+
+#include "win32/types.h"
