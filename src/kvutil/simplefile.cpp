@@ -1,0 +1,100 @@
+#include "kvutil/simplefile.h"
+
+#include "kvutil/korvanexception.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void failWith(const char* action, const std::filesystem::path& file, int error) {
+    CKString message;
+    message.Format(L"cannot %s %s: %s", action, file.string(), std::strerror(error));
+    KV_THROW(ExceptionFileIo, error, message);
+}
+
+// Owns one POSIX descriptor.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::string SimpleFile::ReadAll(const std::filesystem::path& file) {
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        failWith("read", file, errno);
+    }
+    std::string content;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            failWith("read", file, errno);
+        }
+        if (got == 0) {
+            return content;
+        }
+        content.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+void SimpleFile::WriteAll(const std::filesystem::path& file, std::string_view content) {
+    std::string temporary = file.string() + ".XXXXXX";
+    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+        failWith("write", file, errno);
+    }
+    auto discard = [&](int error) {
+        ::unlink(temporary.c_str());
+        failWith("write", file, error);
+    };
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t put = ::write(fd.get(), content.data() + done, content.size() - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put < 0) {
+            discard(errno);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    struct stat existing {};
+    if (::stat(file.c_str(), &existing) == 0 && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
+        discard(errno);
+    }
+    if (::fsync(fd.get()) != 0) {
+        discard(errno);
+    }
+    if (::close(fd.release()) != 0) {
+        discard(errno);
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        discard(errno);
+    }
+}
+
+bool SimpleFile::Exists(const std::filesystem::path& file) {
+    std::error_code ignored;
+    return std::filesystem::exists(file, ignored);
+}
