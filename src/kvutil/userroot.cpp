@@ -102,14 +102,15 @@ std::filesystem::path UserRoot() {
     return root;
 }
 
-bool PublishFile(const std::filesystem::path& target, std::string_view bytes, mode_t mode, Publish how) {
+bool CreateFileExclusively(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    // Written in full under a private name first, so nobody ever sees a partial file.
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         failWithErrno("cannot create a temporary file for", target, errno);
     }
-    bool published = false;
+    bool created = false;
     try {
         if (::fchmod(fd.get(), mode) != 0) {
             failWithErrno("cannot set the mode of", temporary, errno);
@@ -118,26 +119,18 @@ bool PublishFile(const std::filesystem::path& target, std::string_view bytes, mo
         if (::fsync(fd.get()) != 0 || fd.close() != 0) {
             failWithErrno("cannot flush", temporary, errno);
         }
-        if (how == Publish::ReplaceExisting) {
-            if (::rename(temporary.c_str(), target.c_str()) != 0) {
-                failWithErrno("cannot replace", target, errno);
-            }
-            published = true;
-        } else {
-            // link() never replaces: of two processes creating the same file, exactly one wins.
-            if (::link(temporary.c_str(), target.c_str()) == 0) {
-                published = true;
-            } else if (errno != EEXIST) {
-                failWithErrno("cannot create", target, errno);
-            }
-            ::unlink(temporary.c_str());
+        // link() never replaces an existing file, so exactly one creator wins.
+        created = ::link(temporary.c_str(), target.c_str()) == 0;
+        if (!created && errno != EEXIST) {
+            failWithErrno("cannot create", target, errno);
         }
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
     }
+    ::unlink(temporary.c_str());
     syncFolder(folder);
-    return published;
+    return created;
 }
 
 }  // namespace kvutil

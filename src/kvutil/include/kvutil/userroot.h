@@ -1,5 +1,4 @@
-// The per-user root folder, where the user's store, key and profile files live,
-// and the durable way to put a file there.
+// The per-user root folder, where the user's store, key and profile files live.
 #pragma once
 
 #include <filesystem>
@@ -11,11 +10,9 @@ namespace kvutil {
 // $KV_HOME when set, else $XDG_CONFIG_HOME/korvan, else ~/.config/korvan; created when missing.
 std::filesystem::path UserRoot();
 
-enum class Publish { ReplaceExisting, KeepExisting };
-
-// Writes `bytes` to a temporary file beside `target`, fsyncs it and moves it into place, so a
-// crash leaves either the old file or the complete new one. With KeepExisting the move fails
-// when `target` already exists and the function returns false; every other failure throws.
-bool PublishFile(const std::filesystem::path& target, std::string_view bytes, mode_t mode, Publish how);
+// Creates `target` holding `bytes` with `mode`, complete and flushed, unless it already exists:
+// of several processes racing to create it exactly one succeeds and every other gets false.
+// Throws ExceptionFileIo for any other failure.
+bool CreateFileExclusively(const std::filesystem::path& target, std::string_view bytes, mode_t mode);
 
 }  // namespace kvutil

@@ -1,0 +1,286 @@
+#include "kvutil/registrykey.h"
+#include "kvutil/user.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The platform's access masks, as callers pass them.
+constexpr unsigned long kKeyRead = 0x20019;
+constexpr unsigned long kKeyAllAccess = 0xF003F;
+
+// Each test writes below its own key so that tests never see each other's values.
+CKString testKey() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    return CKString(std::string("Tests\\") + info->test_suite_name() + "\\" + info->name());
+}
+
+TEST(User, ValuesOfEveryTypeReadBackAndAbsentValuesGiveTheDefault) {
+    const User user(L"PrinterDriver");
+    const CKString path = testKey();
+    const std::vector<std::uint8_t> bytes{0, 1, 2, 0xFF, 0};
+
+    EXPECT_TRUE(user.GetUserDataBooleanFromRegistry(path, L"ShowDialog12", true));
+    EXPECT_EQ(user.GetUserDataLongFromRegistry(path, L"PasscodeDatabaseIndex", -1), -1);
+    EXPECT_EQ(user.GetUserDataStringFromRegistry(path, L"Name", L"none"), CKString(L"none"));
+    EXPECT_TRUE(user.GetUserDataBytesFromRegistry(path, L"Subnets").empty());
+
+    user.StoreUserDataBooleanInRegistry(path, L"ShowDialog12", false, false);
+    user.StoreUserDataLongInRegistry(path, L"PasscodeDatabaseIndex", false, -7);
+    user.StoreUserDataStringInRegistry(path, L"Name", false, L"Grüße \u4E16");
+    user.StoreUserDataBytesInRegistry(path, L"Subnets", false, bytes);
+
+    EXPECT_FALSE(user.GetUserDataBooleanFromRegistry(path, L"ShowDialog12", true));
+    EXPECT_EQ(user.GetUserDataLongFromRegistry(path, L"PasscodeDatabaseIndex", -1), -7);
+    EXPECT_EQ(user.GetUserDataStringFromRegistry(path, L"Name", L"none"), CKString(L"Grüße \u4E16"));
+    EXPECT_EQ(user.GetUserDataBytesFromRegistry(path, L"Subnets"), bytes);
+
+    EXPECT_TRUE(user.DeleteUserDataFromRegistry(path, L"Name"));
+    EXPECT_FALSE(user.DeleteUserDataFromRegistry(path, L"Name"));
+    EXPECT_EQ(user.GetUserDataStringFromRegistry(path, L"Name", L"none"), CKString(L"none"));
+}
+
+TEST(User, ApplicationsAndKeysAreSeparateButMatchedWithoutCase) {
+    const CKString path = testKey();
+    User(L"PrinterDriver").StoreUserDataLongInRegistry(path, L"MPSort", false, 1003);
+
+    EXPECT_EQ(User(L"printerdriver").GetUserDataLongFromRegistry(path + L"\\", L"mpsort", 0), 1003);
+    EXPECT_EQ(User(L"Other").GetUserDataLongFromRegistry(path, L"MPSort", 0), 0);
+    EXPECT_EQ(RegistryKey(L"\\PrinterDriver\\" + path, RegistryKey::Access::Read).GetLong(L"MPSort", 0), 1003);
+}
+
+TEST(User, AValueOfAnotherTypeIsAnErrorUnlessTheCallerAsksForTheDefault) {
+    const User user(L"PrinterDriver");
+    const CKString path = testKey();
+    user.StoreUserDataStringInRegistry(path, L"Value", false, L"text");
+
+    EXPECT_THROW(user.GetUserDataBooleanFromRegistry(path, L"Value", true), ExceptionRegistry);
+    EXPECT_TRUE(user.GetUserDataBooleanFromRegistry(path, L"Value", true, false));
+    EXPECT_EQ(user.GetUserDataLongFromRegistry(path, L"Value", 5, false), 5);
+}
+
+TEST(User, MachineWideValuesAreRefusedAndLeaveThePreviousValue) {
+    const User user(L"PrinterDriver");
+    const CKString path = testKey();
+    user.StoreUserDataLongInRegistry(path, L"Value", false, 1);
+
+    EXPECT_THROW(user.StoreUserDataLongInRegistry(path, L"Value", true, 2), ExceptionRegistry);
+    EXPECT_THROW(user.StoreUserDataLongInRegistry(path, L"Value", true, 2, false), ExceptionRegistry);
+    EXPECT_EQ(user.GetUserDataLongFromRegistry(path, L"Value", 0), 1);
+}
+
+TEST(User, NamesThatLookLikeSqlAreOnlyNames) {
+    const User user(L"PrinterDriver");
+    const CKString path = testKey() + L"\\x'); DROP TABLE value; --";
+    const CKString name = L"' OR 1=1 --";
+    user.StoreUserDataStringInRegistry(testKey(), L"Other", false, L"kept");
+    user.StoreUserDataStringInRegistry(path, name, false, L"plain");
+
+    EXPECT_EQ(user.GetUserDataStringFromRegistry(path, name, L""), CKString(L"plain"));
+    EXPECT_EQ(user.GetUserDataStringFromRegistry(path, L"%", L"absent"), CKString(L"absent"));
+    EXPECT_EQ(user.GetUserDataStringFromRegistry(testKey(), L"Other", L""), CKString(L"kept"));
+}
+
+TEST(User, ApplicationDirectoryIsThePerUserRoot) {
+    EXPECT_EQ(User::GetUserApplicationDirectory(), CKString(std::getenv("KV_HOME")));
+}
+
+// Sets or clears environment variables for one test and restores them afterwards.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
+        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            it->second ? setenv(it->first.c_str(), it->second->c_str(), 1) : unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(User, RootFollowsKvHomeThenXdgConfigHomeThenHomeAndIsCreated) {
+    const std::filesystem::path base = std::getenv("KV_HOME");
+    struct Case {
+        const char* kvHome;
+        const char* xdg;
+        std::filesystem::path expected;
+    };
+    const std::string home = (base / "home").string();
+    const std::string xdg = (base / "xdg").string();
+    const std::string kvHome = (base / "explicit").string();
+    const Case cases[] = {
+        {kvHome.c_str(), xdg.c_str(), kvHome},
+        {nullptr, xdg.c_str(), base / "xdg" / "korvan"},
+        {"", xdg.c_str(), base / "xdg" / "korvan"},
+        {nullptr, nullptr, base / "home" / ".config" / "korvan"},
+        {nullptr, "relative/ignored", base / "home" / ".config" / "korvan"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment env;
+        env.set("HOME", home.c_str());
+        env.set("KV_HOME", c.kvHome);
+        env.set("XDG_CONFIG_HOME", c.xdg);
+        EXPECT_EQ(User::GetUserApplicationDirectory(), CKString(c.expected.string()));
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.expected;
+    }
+}
+
+TEST(RegistryKey, AKeyOpenedForReadingRefusesEveryWriteAndKeepsItsValues) {
+    RegistryKey writable(L"PrinterDriver\\" + testKey(), kKeyAllAccess);
+    writable.SetLong(L"Value", 1);
+    RegistryKey readOnly(L"PrinterDriver\\" + testKey(), kKeyRead);
+    ASSERT_TRUE(readOnly.IsReadOnly());
+
+    auto expectRefused = [](auto&& write) {
+        try {
+            write();
+            ADD_FAILURE() << "write allowed";
+        } catch (const ExceptionRegistry& error) {
+            EXPECT_EQ(error.GetCode(), RegistryKey::kAccessDenied);
+        }
+    };
+    expectRefused([&] { readOnly.SetBoolean(L"Value", true); });
+    expectRefused([&] { readOnly.SetLong(L"Value", 2); });
+    expectRefused([&] { readOnly.SetString(L"Value", L"x"); });
+    expectRefused([&] { readOnly.SetBytes(L"Value", {1}); });
+    expectRefused([&] { readOnly.DeleteValue(L"Value"); });
+    expectRefused([&] { readOnly.OpenSubKey(L"Child").SetLong(L"Value", 3); });
+
+    EXPECT_EQ(readOnly.GetLong(L"Value", 0), 1);
+}
+
+TEST(RegistryKey, EmptyBytesAreAValueNotAnAbsence) {
+    RegistryKey key(L"PrinterDriver\\" + testKey(), RegistryKey::Access::ReadWrite);
+    key.SetBytes(L"Empty", {});
+    EXPECT_TRUE(key.HasValue(L"Empty"));
+    EXPECT_TRUE(key.GetBytes(L"Empty", {9}).empty());
+    EXPECT_FALSE(key.HasValue(L"Absent"));
+}
+
+// --- Several processes ---------------------------------------------------------------------
+
+// Runs `body` in a child process; the child exits 0 when it returns true.
+template <class Body>
+pid_t spawn(Body&& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int code = 1;
+        try {
+            code = body() ? 0 : 1;
+        } catch (...) {
+            code = 2;
+        }
+        _exit(code);
+    }
+    return pid;
+}
+
+int exitCodeOf(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A record whose every byte is derived from its number, so a torn write cannot pass as valid.
+std::vector<std::uint8_t> recordFor(std::int32_t number) {
+    std::vector<std::uint8_t> record(4096);
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        record[i] = static_cast<std::uint8_t>(number * 31 + static_cast<std::int32_t>(i));
+    }
+    return record;
+}
+
+TEST(UserStoreProcesses, AWriterKilledMidWriteLeavesTheOldOrTheNewValue) {
+    const CKString path = testKey();
+    const User user(L"PrinterDriver");
+    user.StoreUserDataLongInRegistry(path, L"Counter", false, 0);
+    user.StoreUserDataBytesInRegistry(path, L"Record", false, recordFor(0));
+
+    std::array<int, 2> pipeEnds{};
+    ASSERT_EQ(pipe(pipeEnds.data()), 0);
+    const pid_t writer = spawn([&] {
+        close(pipeEnds[0]);
+        for (std::int32_t n = 1;; ++n) {
+            user.StoreUserDataBytesInRegistry(path, L"Record", false, recordFor(n));
+            user.StoreUserDataLongInRegistry(path, L"Counter", false, n);
+            // Tells the parent which numbers are committed for sure.
+            if (write(pipeEnds[1], &n, sizeof n) != sizeof n) {
+                return false;
+            }
+        }
+        return true;
+    });
+    close(pipeEnds[1]);
+
+    std::int32_t committed = 0;
+    for (std::int32_t n = 0; n < 40 && read(pipeEnds[0], &n, sizeof n) == sizeof n;) {
+        committed = n;
+    }
+    kill(writer, SIGKILL);
+    for (std::int32_t n = 0; read(pipeEnds[0], &n, sizeof n) == sizeof n;) {
+        committed = n;  // reports already in the pipe
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const std::int32_t counter = user.GetUserDataLongFromRegistry(path, L"Counter", -1);
+    EXPECT_GE(counter, committed);
+    EXPECT_LE(counter, committed + 1);
+    const std::vector<std::uint8_t> record = user.GetUserDataBytesFromRegistry(path, L"Record");
+    EXPECT_TRUE(record == recordFor(counter) || record == recordFor(counter + 1)) << "torn record";
+
+    user.StoreUserDataLongInRegistry(path, L"Counter", false, 12345);
+    EXPECT_EQ(user.GetUserDataLongFromRegistry(path, L"Counter", -1), 12345);
+}
+
+TEST(UserStoreProcesses, TwoProcessesWritingAtOnceBothSucceed) {
+    const CKString path = testKey();
+    constexpr int kWrites = 150;
+    auto writeMany = [&](const wchar_t* prefix) {
+        return spawn([&] {
+            const User user(L"PrinterDriver");
+            for (int i = 0; i < kWrites; ++i) {
+                CKString name;
+                name.Format(L"%s%d", prefix, i);
+                user.StoreUserDataLongInRegistry(path, name, false, i);
+                user.StoreUserDataLongInRegistry(path, L"Shared", false, i);
+            }
+            return true;
+        });
+    };
+    const pid_t first = writeMany(L"A");
+    const pid_t second = writeMany(L"B");
+    EXPECT_EQ(exitCodeOf(first), 0);
+    EXPECT_EQ(exitCodeOf(second), 0);
+
+    const User user(L"PrinterDriver");
+    for (int i = 0; i < kWrites; ++i) {
+        CKString a;
+        CKString b;
+        a.Format(L"A%d", i);
+        b.Format(L"B%d", i);
+        ASSERT_EQ(user.GetUserDataLongFromRegistry(path, a, -1), i);
+        ASSERT_EQ(user.GetUserDataLongFromRegistry(path, b, -1), i);
+    }
+    EXPECT_EQ(user.GetUserDataLongFromRegistry(path, L"Shared", -1), kWrites - 1);
+}
+
+}  // namespace
