@@ -117,6 +117,17 @@ struct ProductFacts {
     std::map<std::string, std::string> namedInfo;   // GetInfo by name, e.g. "KBDS_SUPPORT"
     std::map<int, std::string> numberedInfo;        // GetInfo by number
     std::map<int, std::filesystem::path> files;     // LoadFile kinds, e.g. 6: the mimic mapping file
+
+    // Added by the product loader:
+    int controllerFamilyValue = kNoValue;           // the controller family's value enum (e.g. 8433)
+    std::string finisherType;                       // empty when no finisher type is known
+    bool supportsDeviceAddressBook = false;
+    bool kcptSupported = false;                     // full job-ticket attribute support
+    std::vector<std::string> kcptAttributeTypes;    // partial support, e.g. "covers-inserts-exceptions"
+    std::string printerName;                        // the printer queue this product serves
+    std::string printerPort;
+    std::string driverName;
+    std::vector<std::string> driverFiles;
 };
 
 struct ProductCatalogue {

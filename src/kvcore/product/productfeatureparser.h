@@ -1,0 +1,52 @@
+// Reads the feature catalogue file: one [feature <number> <Name>] block per feature.
+#pragma once
+
+#include "kvcore/productcatalogue.h"
+#include "producttext.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kvcore {
+
+// A string-table id used by the catalogue, checked once the string tables are read.
+struct ProductStringReference {
+    int id = 0;
+    SourceLocation where;
+    std::string field;
+};
+
+class ProductFeatureParser {
+public:
+    explicit ProductFeatureParser(std::string fileName) : fileName_(std::move(fileName)) {}
+
+    // Throws ExceptionProductFormat on the first mistake.
+    std::vector<FeatureDefinition> parse(const std::vector<ProductSection>& sections);
+
+    const std::vector<ProductStringReference>& stringReferences() const { return strings_; }
+
+private:
+    struct MemberWords {
+        std::size_t feature;
+        std::vector<std::string> words;
+        ProductEntry entry;
+    };
+
+    FeatureDefinition parseBlock(const ProductSection& section);
+    void readEntry(FeatureDefinition& feature, const ProductEntry& entry);
+    void readOptionValue(FeatureDefinition& feature, const ProductEntry& entry);
+    void readDefault(FeatureDefinition& feature, const ProductEntry& entry);
+    void checkLimits(const FeatureDefinition& feature, const ProductSection& section) const;
+    void resolveOptionDefault(FeatureDefinition& feature, const ProductEntry& entry) const;
+    void resolveMembers(std::vector<FeatureDefinition>& features);
+    void rejectCycles(const std::vector<FeatureDefinition>& features) const;
+
+    std::string fileName_;
+    std::vector<ProductStringReference> strings_;
+    std::vector<MemberWords> members_;
+    std::map<int, std::size_t> byNumber_;
+    std::map<std::string, std::size_t, std::less<>> byName_;
+};
+
+} // namespace kvcore
