@@ -53,9 +53,9 @@ CKString RegistryKey::GetString(const CKString& name, const CKString& defaultVal
     return text ? CKString::FromUtf8(*text) : defaultValue;
 }
 
-std::vector<std::uint8_t> RegistryKey::GetBytes(const CKString& name,
-                                                const std::vector<std::uint8_t>& defaultValue) const {
-    return readTyped<std::vector<std::uint8_t>>(storeKey_, name, "Bytes").value_or(defaultValue);
+ByteBuffer RegistryKey::GetBytes(const CKString& name, const ByteBuffer& defaultValue) const {
+    std::optional<std::vector<std::uint8_t>> bytes = readTyped<std::vector<std::uint8_t>>(storeKey_, name, "Bytes");
+    return bytes ? ByteBuffer(*bytes) : defaultValue;
 }
 
 bool RegistryKey::HasValue(const CKString& name) const {
@@ -77,9 +77,10 @@ void RegistryKey::SetString(const CKString& name, const CKString& value) {
     kvutil::UserStore::ForThisThread().Write(storeKey_, name.ToUtf8(), value.ToUtf8());
 }
 
-void RegistryKey::SetBytes(const CKString& name, const std::vector<std::uint8_t>& value) {
+void RegistryKey::SetBytes(const CKString& name, const ByteBuffer& value) {
     requireWriteAccess("SetBytes");
-    kvutil::UserStore::ForThisThread().Write(storeKey_, name.ToUtf8(), value);
+    kvutil::UserStore::ForThisThread().Write(storeKey_, name.ToUtf8(),
+                                             std::vector<std::uint8_t>(value.bytes().begin(), value.bytes().end()));
 }
 
 bool RegistryKey::DeleteValue(const CKString& name) {

@@ -56,9 +56,8 @@ CKString User::GetUserDataStringFromRegistry(const CKString& path, const CKStrin
     return readOr(throwOnError, defaultValue, [&] { return keyFor(path).GetString(name, defaultValue); });
 }
 
-std::vector<std::uint8_t> User::GetUserDataBytesFromRegistry(const CKString& path, const CKString& name,
-                                                             bool throwOnError) const {
-    return readOr(throwOnError, std::vector<std::uint8_t>(), [&] { return keyFor(path).GetBytes(name); });
+ByteBuffer User::GetUserDataBytesFromRegistry(const CKString& path, const CKString& name, bool throwOnError) const {
+    return readOr(throwOnError, ByteBuffer(), [&] { return keyFor(path).GetBytes(name); });
 }
 
 void User::StoreUserDataBooleanInRegistry(const CKString& path, const CKString& name, bool allUsers, bool value,
@@ -77,7 +76,7 @@ void User::StoreUserDataStringInRegistry(const CKString& path, const CKString& n
 }
 
 void User::StoreUserDataBytesInRegistry(const CKString& path, const CKString& name, bool allUsers,
-                                        const std::vector<std::uint8_t>& value, bool throwOnError) const {
+                                        const ByteBuffer& value, bool throwOnError) const {
     writeOrKeep(allUsers, throwOnError, [&] { keyFor(path).SetBytes(name, value); });
 }
 

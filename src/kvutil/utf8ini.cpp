@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,8 +28,17 @@ kvutil::Utf8IniDocument load(const std::string& path) {
 }
 
 void save(const std::string& path, const kvutil::Utf8IniDocument& document) {
-    // Replacing the file would bypass its read-only permission, so honour it here.
-    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+    // Replacing the file would bypass its read-only permission, so honour it here; the owner's
+    // write bit counts even for a user who could write anyway, as the read-only attribute does.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        if ((status.st_mode & S_IWUSR) == 0) {
+            failWithErrno("cannot write the read-only profile file", path, EACCES);
+        }
+        if (::access(path.c_str(), W_OK) != 0) {
+            failWithErrno("cannot write the profile file", path, errno);
+        }
+    } else if (errno != ENOENT) {
         failWithErrno("cannot write the profile file", path, errno);
     }
     SimpleFile::WriteAll(path, document.Serialize());

@@ -29,7 +29,8 @@ CKString testKey() {
 TEST(User, ValuesOfEveryTypeReadBackAndAbsentValuesGiveTheDefault) {
     const User user(L"PrinterDriver");
     const CKString path = testKey();
-    const std::vector<std::uint8_t> bytes{0, 1, 2, 0xFF, 0};
+    const std::vector<unsigned char> raw{0, 1, 2, 0xFF, 0};
+    const ByteBuffer bytes(raw);
 
     EXPECT_TRUE(user.GetUserDataBooleanFromRegistry(path, L"ShowDialog12", true));
     EXPECT_EQ(user.GetUserDataLongFromRegistry(path, L"PasscodeDatabaseIndex", -1), -1);
@@ -158,7 +159,7 @@ TEST(RegistryKey, AKeyOpenedForReadingRefusesEveryWriteAndKeepsItsValues) {
     expectRefused([&] { readOnly.SetBoolean(L"Value", true); });
     expectRefused([&] { readOnly.SetLong(L"Value", 2); });
     expectRefused([&] { readOnly.SetString(L"Value", L"x"); });
-    expectRefused([&] { readOnly.SetBytes(L"Value", {1}); });
+    expectRefused([&] { readOnly.SetBytes(L"Value", ByteBuffer()); });
     expectRefused([&] { readOnly.DeleteValue(L"Value"); });
     expectRefused([&] { readOnly.OpenSubKey(L"Child").SetLong(L"Value", 3); });
 
@@ -167,9 +168,11 @@ TEST(RegistryKey, AKeyOpenedForReadingRefusesEveryWriteAndKeepsItsValues) {
 
 TEST(RegistryKey, EmptyBytesAreAValueNotAnAbsence) {
     RegistryKey key(L"PrinterDriver\\" + testKey(), RegistryKey::Access::ReadWrite);
-    key.SetBytes(L"Empty", {});
+    key.SetBytes(L"Empty", ByteBuffer());
     EXPECT_TRUE(key.HasValue(L"Empty"));
-    EXPECT_TRUE(key.GetBytes(L"Empty", {9}).empty());
+    ByteBuffer fallback;
+    fallback.append(static_cast<unsigned char>(9));
+    EXPECT_TRUE(key.GetBytes(L"Empty", fallback).empty());
     EXPECT_FALSE(key.HasValue(L"Absent"));
 }
 
@@ -198,10 +201,10 @@ int exitCodeOf(pid_t pid) {
 }
 
 // A record whose every byte is derived from its number, so a torn write cannot pass as valid.
-std::vector<std::uint8_t> recordFor(std::int32_t number) {
-    std::vector<std::uint8_t> record(4096);
-    for (std::size_t i = 0; i < record.size(); ++i) {
-        record[i] = static_cast<std::uint8_t>(number * 31 + static_cast<std::int32_t>(i));
+ByteBuffer recordFor(std::int32_t number) {
+    ByteBuffer record;
+    for (std::int32_t i = 0; i < 4096; ++i) {
+        record.append(static_cast<unsigned char>(number * 31 + i));
     }
     return record;
 }
@@ -244,7 +247,7 @@ TEST(UserStoreProcesses, AWriterKilledMidWriteLeavesTheOldOrTheNewValue) {
     const std::int32_t counter = user.GetUserDataLongFromRegistry(path, L"Counter", -1);
     EXPECT_GE(counter, committed);
     EXPECT_LE(counter, committed + 1);
-    const std::vector<std::uint8_t> record = user.GetUserDataBytesFromRegistry(path, L"Record");
+    const ByteBuffer record = user.GetUserDataBytesFromRegistry(path, L"Record");
     EXPECT_TRUE(record == recordFor(counter) || record == recordFor(counter + 1)) << "torn record";
 
     user.StoreUserDataLongInRegistry(path, L"Counter", false, 12345);

@@ -2,11 +2,11 @@
 // implicitly: opening one that holds no values succeeds and every getter gives its default.
 #pragma once
 
+#include "kvutil/bytebuffer.h"
 #include "kvutil/ckstring.h"
 #include "kvutil/korvanexception.h"
 
 #include <cstdint>
-#include <vector>
 
 // Failures of the per-user store; the code is the store's result code, or kRegistryAccessDenied.
 KV_DEFINE_EXCEPTION(ExceptionRegistry);
@@ -33,14 +33,14 @@ public:
     bool GetBoolean(const CKString& name, bool defaultValue) const;
     std::int32_t GetLong(const CKString& name, std::int32_t defaultValue) const;
     CKString GetString(const CKString& name, const CKString& defaultValue) const;
-    std::vector<std::uint8_t> GetBytes(const CKString& name, const std::vector<std::uint8_t>& defaultValue = {}) const;
+    ByteBuffer GetBytes(const CKString& name, const ByteBuffer& defaultValue = {}) const;
     bool HasValue(const CKString& name) const;
 
     // Each setter is one durable transaction; a read-only key raises ExceptionRegistry.
     void SetBoolean(const CKString& name, bool value);
     void SetLong(const CKString& name, std::int32_t value);
     void SetString(const CKString& name, const CKString& value);
-    void SetBytes(const CKString& name, const std::vector<std::uint8_t>& value);
+    void SetBytes(const CKString& name, const ByteBuffer& value);
     // Answers whether the value was there.
     bool DeleteValue(const CKString& name);
 

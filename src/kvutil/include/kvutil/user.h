@@ -11,7 +11,6 @@
 #include "kvutil/registrykey.h"
 
 #include <cstdint>
-#include <vector>
 
 class User {
 public:
@@ -23,8 +22,8 @@ public:
                                              bool throwOnError = true) const;
     CKString GetUserDataStringFromRegistry(const CKString& path, const CKString& name, const CKString& defaultValue,
                                            bool throwOnError = true) const;
-    std::vector<std::uint8_t> GetUserDataBytesFromRegistry(const CKString& path, const CKString& name,
-                                                           bool throwOnError = true) const;
+    ByteBuffer GetUserDataBytesFromRegistry(const CKString& path, const CKString& name,
+                                            bool throwOnError = true) const;
 
     // `allUsers` asks for the machine-wide value, which this per-user store does not hold: such a
     // write is refused with ExceptionRegistry (even without throwOnError, so it is never lost silently).
@@ -35,7 +34,7 @@ public:
     void StoreUserDataStringInRegistry(const CKString& path, const CKString& name, bool allUsers,
                                        const CKString& value, bool throwOnError = true) const;
     void StoreUserDataBytesInRegistry(const CKString& path, const CKString& name, bool allUsers,
-                                      const std::vector<std::uint8_t>& value, bool throwOnError = true) const;
+                                      const ByteBuffer& value, bool throwOnError = true) const;
     // Answers whether the value was there.
     bool DeleteUserDataFromRegistry(const CKString& path, const CKString& name) const;
 
