@@ -1,0 +1,127 @@
+#include "kvutil/textresourceloader.h"
+
+#include "kvutil/korvanexception.h"
+#include "kvutil/simplefile.h"
+#include "kvutil/stringtable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+TEST(StringTableTest, ReadsEntriesCommentsAndEscapes) {
+    const StringTable table = StringTable::Parse(
+        "\xEF\xBB\xBF# comment\r\n"
+        "\n"
+        "   # indented comment\n"
+        "539\tinches\r\n"
+        "2493    mm\n"
+        "10 Line one\\nLine two\\tand a \\\\ backslash\n"
+        "11 \n"
+        "12 K\xC3\xB6ln",
+        "en-us.strings");
+    EXPECT_EQ(table.size(), 5u);
+    EXPECT_EQ(*table.Find(539), L"inches");
+    EXPECT_EQ(*table.Find(2493), L"mm");
+    EXPECT_EQ(*table.Find(10), L"Line one\nLine two\tand a \\ backslash");
+    EXPECT_EQ(*table.Find(11), L"");
+    EXPECT_EQ(*table.Find(12), L"Köln");
+    EXPECT_EQ(table.Find(13), nullptr);
+}
+
+TEST(StringTableTest, MistakesNameTheFileAndLine) {
+    struct Case {
+        const char* content;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"1 a\n1 b\n", "de.strings, line 2: duplicate"},
+        {"# ok\nabc text\n", "de.strings, line 2: expected"},
+        {"12\n", "de.strings, line 1: expected"},
+        {"-5 text\n", "de.strings, line 1: expected"},
+        {"99999999999 text\n", "de.strings, line 1: string id too large"},
+        {"1 ok\n2 bad \\q escape\n", "de.strings, line 2: unknown escape"},
+        {"1 trailing \\", "de.strings, line 1: unknown escape"},
+        {"\n\n3 \xC3\x28\n", "de.strings, line 3: text is not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        try {
+            StringTable::Parse(c.content, "de.strings");
+            ADD_FAILURE() << "accepted: " << c.content;
+        } catch (const ExceptionStringTable& e) {
+            EXPECT_GE(e.GetMessage().Find(CKString(c.where)), 0) << e.what();
+        }
+    }
+}
+
+class TextResourceLoaderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::path(std::getenv("KV_HOME")) / "strings";
+        fs::create_directories(folder_);
+        SimpleFile::WriteAll(folder_ / "en-us.strings", "1 OK\n2 Cancel\n3 Page %d of %d\n");
+        SimpleFile::WriteAll(folder_ / "de.strings", "1 OK\n2 Abbrechen\n3 Seite %d von %d\n");
+        SimpleFile::WriteAll(folder_ / "ar.strings", "2 \xD8\xA5\xD9\x84\xD8\xBA\xD8\xA7\xD8\xA1\n3 %s\n");
+        TextResourceLoader::SetCurrentLanguage(L"en-us");
+        TextResourceLoader::SetResourceFolder(folder_);
+    }
+    void TearDown() override { TextResourceLoader::SetCurrentLanguage(L"en-us"); }
+
+    fs::path folder_;
+};
+
+TEST_F(TextResourceLoaderTest, LoadsTheCurrentLanguageWithEnglishFallback) {
+    EXPECT_EQ(TextResourceLoader::GetCurrentLanguage(), L"en-us");
+    EXPECT_EQ(TextResourceLoader::LoadStringW(2), L"Cancel");
+    TextResourceLoader::SetCurrentLanguage(L"DE");
+    EXPECT_EQ(TextResourceLoader::GetCurrentLanguage(), L"de");
+    EXPECT_EQ(TextResourceLoader::LoadStringW(2), L"Abbrechen");
+    TextResourceLoader::SetCurrentLanguage(L"ar");
+    EXPECT_EQ(TextResourceLoader::LoadStringW(1), L"OK");  // missing in Arabic
+    TextResourceLoader::SetCurrentLanguage(L"fr");            // no file at all
+    EXPECT_EQ(TextResourceLoader::LoadStringW(2), L"Cancel");
+}
+
+TEST_F(TextResourceLoaderTest, UnknownIdGivesEmptyTextAndIsReportedOnce) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TextResourceLoader::LoadStringW(4242), L"");
+    EXPECT_EQ(TextResourceLoader::LoadStringW(4242), L"");
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reported, "TextResourceLoader: no text for string id 4242\n");
+}
+
+TEST_F(TextResourceLoaderTest, FormatByResourceIdChecksTheTranslation) {
+    CKString text;
+    TextResourceLoader::SetCurrentLanguage(L"de");
+    EXPECT_EQ(text.Format(3u, 2, 5), L"Seite 2 von 5");
+    // The Arabic table has a wrong conversion for these arguments: refused, not misread.
+    TextResourceLoader::SetCurrentLanguage(L"ar");
+    EXPECT_THROW(text.Format(3u, 2, 5), ExceptionFormat);
+}
+
+TEST_F(TextResourceLoaderTest, LanguageTagsAndRightToLeft) {
+    for (const wchar_t* bad : {L"../../etc/passwd", L"de/x", L"", L"en us", L"-x"}) {
+        EXPECT_THROW(TextResourceLoader::SetCurrentLanguage(bad), ExceptionInvalidArgument) << CKString(bad).ToUtf8();
+    }
+    EXPECT_EQ(TextResourceLoader::GetCurrentLanguage(), L"en-us");
+    EXPECT_FALSE(TextResourceLoader::IsRightToLeftLanguage());
+    for (const wchar_t* rtl : {L"ar", L"he", L"fa-ir", L"ur", L"AR-SA"}) {
+        EXPECT_TRUE(TextResourceLoader::IsRightToLeftLanguage(rtl)) << CKString(rtl).ToUtf8();
+    }
+    for (const wchar_t* ltr : {L"en-us", L"de", L"arn", L"pt-br"}) {
+        EXPECT_FALSE(TextResourceLoader::IsRightToLeftLanguage(ltr)) << CKString(ltr).ToUtf8();
+    }
+    TextResourceLoader::SetCurrentLanguage(L"he");
+    EXPECT_TRUE(TextResourceLoader::IsRightToLeftLanguage());
+    EXPECT_NE(TextResourceLoader::GetInstance(), nullptr);
+}
+
+TEST_F(TextResourceLoaderTest, BrokenTablesAreReportedAndTheLoadedOnesStay) {
+    SimpleFile::WriteAll(folder_ / "it.strings", "1 OK\n1 again\n");
+    EXPECT_THROW(TextResourceLoader::SetCurrentLanguage(L"it"), ExceptionStringTable);
+    EXPECT_EQ(TextResourceLoader::GetCurrentLanguage(), L"en-us");
+    EXPECT_THROW(TextResourceLoader::SetResourceFolder(folder_ / "missing"), ExceptionFileIo);
+    EXPECT_EQ(TextResourceLoader::LoadStringW(2), L"Cancel");
+}
