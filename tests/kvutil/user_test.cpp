@@ -1,5 +1,6 @@
 #include "kvutil/registrykey.h"
 #include "kvutil/user.h"
+#include "userrootenvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -96,24 +97,6 @@ TEST(User, NamesThatLookLikeSqlAreOnlyNames) {
 TEST(User, ApplicationDirectoryIsThePerUserRoot) {
     EXPECT_EQ(User::GetUserApplicationDirectory(), CKString(std::getenv("KV_HOME")));
 }
-
-// Sets or clears environment variables for one test and restores them afterwards.
-class ScopedEnvironment {
-public:
-    void set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
-        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            it->second ? setenv(it->first.c_str(), it->second->c_str(), 1) : unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 TEST(User, RootFollowsKvHomeThenXdgConfigHomeThenHomeAndIsCreated) {
     const std::filesystem::path base = std::getenv("KV_HOME");
