@@ -13,6 +13,7 @@ get_filename_component(PRODUCT_DIR "${PRODUCT_DIR}" ABSOLUTE)
 get_filename_component(OUTPUT "${OUTPUT}" ABSOLUTE)
 file(GLOB_RECURSE product_files RELATIVE ${PRODUCT_DIR} ${PRODUCT_DIR}/*)
 list(FILTER product_files EXCLUDE REGEX "(^|/)\\.")
+list(FILTER product_files EXCLUDE REGEX "\\.md$")  # documents for people, not product data
 list(SORT product_files)
 
 set(arrays "")

@@ -2,6 +2,7 @@
 
 #include "kvcore/productformatexception.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -51,6 +52,12 @@ ProductFiles ProductFiles::FromEmbedded(const EmbeddedProductFile* files, std::s
         product.files_.emplace(files[i].path,
                                std::string(reinterpret_cast<const char*>(files[i].data), files[i].size));
     }
+    return product;
+}
+
+ProductFiles ProductFiles::FromMemory(std::map<std::string, std::string, std::less<>> files) {
+    ProductFiles product;
+    product.files_ = std::move(files);
     return product;
 }
 

@@ -27,6 +27,8 @@ public:
     // cannot be read or a file is too large to be product data.
     static ProductFiles FromDirectory(const std::filesystem::path& directory);
     static ProductFiles FromEmbedded(const EmbeddedProductFile* files, std::size_t count);
+    // Files given as relative path and content (tools and tests build products this way).
+    static ProductFiles FromMemory(std::map<std::string, std::string, std::less<>> files);
 
     bool contains(const std::string& relativePath) const;
     // The file's bytes; throws ExceptionProductFormat naming the file when it is missing.
