@@ -13,14 +13,20 @@ public:
     PlaneCursor(unsigned char* const planes[3], long rowWidth, long rowPadding)
         : planes_{planes[0], planes[1], planes[2]}, rowWidth_(rowWidth), rowPadding_(rowPadding) {}
 
-    unsigned char& red() const { return *planes_[0]; }
-    unsigned char& green() const { return *planes_[1]; }
-    unsigned char& blue() const { return *planes_[2]; }
+    unsigned char* plane(int channel) const { return planes_[channel]; }
 
-    void advance() {
-        const long step = (rowWidth_ > 0 && ++column_ == rowWidth_) ? 3 + rowPadding_ : 3;
-        if (step != 3) {
+    // How many of the wanted pixels lie before the end of the current row.
+    long run(long wanted) const {
+        return rowWidth_ > 0 && rowWidth_ - column_ < wanted ? rowWidth_ - column_ : wanted;
+    }
+
+    // Moves over pixels of the current row (at most to its end).
+    void skip(long pixels) {
+        long step = 3 * pixels;
+        column_ += pixels;
+        if (rowWidth_ > 0 && column_ == rowWidth_) {
             column_ = 0;
+            step += rowPadding_;
         }
         for (unsigned char*& p : planes_) {
             p += step;
@@ -60,6 +66,15 @@ struct BlockJob {
     bool fitAfterMutations; // a mutation list exists, even an empty one
 };
 
+// Runs the job with the widest vectors the processor has.
 void processBlocks(BlockJob& job);
+
+// The kernels behind processBlocks, one per instruction set.
+void processBlocksBaseline(BlockJob& job);
+void processBlocksAvx2(BlockJob& job);
+
+// Makes processBlocks use the baseline kernel even where a wider one would run (for tests that
+// compare the kernels).
+void useBaselineBlocksOnly(bool baselineOnly);
 
 } // namespace cp

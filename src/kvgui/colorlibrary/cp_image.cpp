@@ -31,9 +31,9 @@ cp_mutation_list* parsePhrases(const char* const* phrases) {
 void adjustPixelByPixel(cp::PlaneCursor in, cp::PlaneCursor out, long pixelCount, const float* curveTable,
                         const float* sliders, cp_mutation_list* list) {
     for (long i = 0; i < pixelCount; ++i) {
-        float r = cp::kByteToUnit.table[in.red()];
-        float g = cp::kByteToUnit.table[in.green()];
-        float b = cp::kByteToUnit.table[in.blue()];
+        float r = cp::kByteToUnit.table[*in.plane(0)];
+        float g = cp::kByteToUnit.table[*in.plane(1)];
+        float b = cp::kByteToUnit.table[*in.plane(2)];
         if (curveTable != nullptr) {
             cp::curveAndVertices(curveTable, r, g, b);
         }
@@ -43,11 +43,11 @@ void adjustPixelByPixel(cp::PlaneCursor in, cp::PlaneCursor out, long pixelCount
         if (list != nullptr) {
             cp_apply_mutations(&r, &g, &b, 0.3f, list);
         }
-        out.red() = cp::unitToByte(r);
-        out.green() = cp::unitToByte(g);
-        out.blue() = cp::unitToByte(b);
-        in.advance();
-        out.advance();
+        *out.plane(0) = cp::unitToByte(r);
+        *out.plane(1) = cp::unitToByte(g);
+        *out.plane(2) = cp::unitToByte(b);
+        in.skip(1);
+        out.skip(1);
     }
 }
 

@@ -1,4 +1,4 @@
-// The colour arithmetic, written once for one pixel (float) and for eight pixels side by side
+// The colour arithmetic, written once for one pixel (float) and for a vector of pixels side by side
 // (vfloat). The per-pixel reference path and the block path instantiate the same templates, so
 // both run the same IEEE operations in the same order and give the same bytes. Branches are
 // selects: every lane computes both sides and keeps the one its condition picks.
@@ -14,16 +14,33 @@
 namespace cp {
 namespace {
 
-using vfloat = float __attribute__((vector_size(32)));
-using vmask = int32_t __attribute__((vector_size(32)));
-using vdouble = double __attribute__((vector_size(64)));
+// As wide as the instruction set compiled for handles natively; wider vectors would be split
+// into one lane at a time.
+#ifdef __AVX2__
 constexpr int kLanes = 8;
+#else
+constexpr int kLanes = 4;
+#endif
+using vfloat = float __attribute__((vector_size(kLanes * sizeof(float))));
+using vmask = int32_t __attribute__((vector_size(kLanes * sizeof(int32_t))));
+using vdouble = double __attribute__((vector_size(kLanes * sizeof(double))));
 
 template <class V> using Mask = decltype(V{} < V{});
 
 inline float select(bool mask, float a, float b) { return mask ? a : b; }
 inline vfloat select(vmask mask, vfloat a, vfloat b) {
     return reinterpret_cast<vfloat>((mask & reinterpret_cast<vmask>(a)) | (~mask & reinterpret_cast<vmask>(b)));
+}
+
+inline bool any(bool mask) { return mask; }
+inline bool any(vmask mask) {
+    uint64_t halves[kLanes / 2];
+    __builtin_memcpy(halves, &mask, sizeof halves);
+    uint64_t folded = 0;
+    for (uint64_t half : halves) {
+        folded |= half;
+    }
+    return folded != 0;
 }
 
 inline bool both(bool a, bool b) { return a && b; }
@@ -33,7 +50,11 @@ template <class V> inline V splat(float x) {
     if constexpr (sizeof(V) == sizeof(float)) {
         return x;
     } else {
-        return V{x, x, x, x, x, x, x, x};
+        V v{};
+        for (int lane = 0; lane < kLanes; ++lane) {
+            v[lane] = x;
+        }
+        return v;
     }
 }
 
@@ -80,6 +101,9 @@ template <class V> inline V chromaRamp(const float ramp[2], V c, V w) { return l
 // Brings a pixel back into [0, 1] keeping its hue; softness lets part of the overshoot remain.
 template <class V> inline void fitGamut(V& r, V& g, V& b, float softness) {
     const Mask<V> outside = outsideUnit(r, g, b);
+    if (!any(outside)) {
+        return;
+    }
     const V m = mean3(r, g, b);
     const V mc = clamp01(m);
     V dr = r - m;
@@ -118,6 +142,9 @@ template <class V> inline void fitGamut(V& r, V& g, V& b, float softness) {
 template <class V> inline void guardRange(V& r, V& g, V& b) {
     const Mask<V> runaway = (r < -100000.0f) | (r > 100000.0f) | (g < -100000.0f) | (g > 100000.0f) |
                             (b < -100000.0f) | (b > 100000.0f);
+    if (!any(runaway)) {
+        return;
+    }
     const V m = mean3(r, g, b);
     r = select(runaway, (r - 2.0f * m) * 0.01f + m, r);
     g = select(runaway, (g - 2.0f * m) * 0.01f + m, g);

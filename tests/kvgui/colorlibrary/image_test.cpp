@@ -1,5 +1,7 @@
 #include "colorlibrarytesting.h"
 
+#include "cp_blocks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -84,7 +86,17 @@ std::vector<unsigned char> withPaddingOf(const Picture& source, unsigned char fi
     return bytes;
 }
 
-TEST(Image, NothingToApplyWritesEveryByteBack) {
+// The block path on both kernels: the widest this processor has, and the baseline.
+class BlockKernel : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { cp::useBaselineBlocksOnly(GetParam()); }
+    void TearDown() override { cp::useBaselineBlocksOnly(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, BlockKernel, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Baseline" : "Widest"; });
+
+TEST_P(BlockKernel, NothingToApplyWritesEveryByteBack) {
     const Picture picture = everyByteValue();
     const std::vector<unsigned char> expected = withPaddingOf(picture, 0x5A);
     for (Pipeline pipeline : {cp_adjust_image, cp_adjust_image_reference}) {
@@ -122,7 +134,7 @@ const std::vector<std::vector<std::string>> kPhraseMixes = {
     {"colors completely contrasty", "colors completely lively", "colors completely sunny", "colors a lot less flat"},
 };
 
-TEST(Image, BlockPathGivesTheReferenceBytes) {
+TEST_P(BlockKernel, BlockPathGivesTheReferenceBytes) {
 #ifdef NDEBUG
     const Picture picture = randomPicture(517, 301, 17);
 #else
@@ -135,7 +147,7 @@ TEST(Image, BlockPathGivesTheReferenceBytes) {
     }
 }
 
-TEST(Image, BlockPathGivesTheReferenceBytesWithTableAndSliders) {
+TEST_P(BlockKernel, BlockPathGivesTheReferenceBytesWithTableAndSliders) {
     const Picture picture = randomPicture(97, 41, 5);
     std::mt19937 random(3);
     std::uniform_real_distribution<float> spread(-0.6f, 0.6f);
@@ -158,7 +170,7 @@ TEST(Image, BlockPathGivesTheReferenceBytesWithTableAndSliders) {
     }
 }
 
-TEST(Image, RandomPhrasesGiveTheReferenceBytes) {
+TEST_P(BlockKernel, RandomPhrasesGiveTheReferenceBytes) {
     const char* adjectives[] = {"", "light ", "dark ", "medium ", "vivid ", "pale ", "strong ", "all except ",
                                 "very-deep ", "moderate "};
     const char* colors[] = {"reds", "greens", "blues", "skintones", "grays", "colors", "sky blues", "pinks", "browns"};
@@ -181,7 +193,7 @@ TEST(Image, RandomPhrasesGiveTheReferenceBytes) {
     }
 }
 
-TEST(Image, ChangesOnlyTheNamedColours) {
+TEST_P(BlockKernel, ChangesOnlyTheNamedColours) {
     Picture picture(2, 1);
     // blue first in memory: a red pixel and a blue pixel
     picture.bytes = {40, 40, 200, 200, 60, 40, 0, 0};
