@@ -100,8 +100,9 @@ std::size_t clampIndex(int index, std::size_t size) {
 CKString::CKString(const wchar_t* text) : text_(text ? text : L"") {}
 
 CKString::CKString(const wchar_t* text, int length) {
+    // Stops at a terminator inside length, so a short text is never read past its end.
     if (text != nullptr && length > 0) {
-        text_.assign(text, static_cast<std::size_t>(length));
+        text_.assign(text, wcsnlen(text, static_cast<std::size_t>(length)));
     }
 }
 

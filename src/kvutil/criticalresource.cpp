@@ -12,7 +12,11 @@ constexpr std::chrono::seconds kReportWaitAfter{5};
 CriticalResource::CriticalResource(std::string name) : name_(std::move(name)) {}
 
 std::string CriticalResource::Describe() const {
-    std::lock_guard guard(ownerMutex_);
+    std::lock_guard guard(state_);
+    return describeLocked();
+}
+
+std::string CriticalResource::describeLocked() const {
     if (depth_ == 0) {
         return name_;
     }
@@ -20,21 +24,30 @@ std::string CriticalResource::Describe() const {
 }
 
 void CriticalResource::acquire(const char* source, int line) {
-    if (!lock_.try_lock_for(kReportWaitAfter)) {
-        std::fprintf(stderr, "waiting for lock %s from %s:%d\n", Describe().c_str(), source ? source : "?", line);
-        lock_.lock();
+    std::unique_lock guard(state_);
+    const std::thread::id self = std::this_thread::get_id();
+    if (depth_ > 0 && owner_ == self) {
+        ++depth_;
+        return;
     }
-    std::lock_guard guard(ownerMutex_);
-    if (depth_++ == 0) {
-        ownerSource_ = source ? source : "";
-        ownerLine_ = line;
+    const auto isFree = [this] { return depth_ == 0; };
+    if (!released_.wait_for(guard, kReportWaitAfter, isFree)) {
+        std::fprintf(stderr, "waiting for lock %s from %s:%d\n", describeLocked().c_str(), source ? source : "?", line);
+        released_.wait(guard, isFree);
     }
+    owner_ = self;
+    depth_ = 1;
+    ownerSource_ = source ? source : "";
+    ownerLine_ = line;
 }
 
 void CriticalResource::release() {
     {
-        std::lock_guard guard(ownerMutex_);
-        --depth_;
+        std::lock_guard guard(state_);
+        if (--depth_ > 0) {
+            return;
+        }
+        owner_ = {};
     }
-    lock_.unlock();
+    released_.notify_one();
 }

@@ -2,6 +2,7 @@
 // by the thread that holds it. Take it with OwnedCriticalResource, never directly.
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,11 +23,15 @@ private:
     friend class OwnedCriticalResource;
     void acquire(const char* source, int line);
     void release();
+    std::string describeLocked() const;
 
+    // A plain mutex and a condition rather than a timed recursive mutex: the same behaviour, and
+    // the thread sanitizer follows it.
     std::string name_;
-    std::recursive_timed_mutex lock_;
-    mutable std::mutex ownerMutex_;  // guards the diagnostic fields below
+    mutable std::mutex state_;
+    std::condition_variable released_;
+    std::thread::id owner_;
+    int depth_ = 0;
     std::string ownerSource_;
     int ownerLine_ = 0;
-    int depth_ = 0;
 };
