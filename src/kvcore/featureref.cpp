@@ -1,0 +1,43 @@
+#include "kvcore/featureref.h"
+
+#include "engine.h"
+#include "kindmask.h"
+#include "kvcore/datamodelexception.h"
+
+using kvcore::FeatureKind;
+using kvcore::detail::Setting;
+
+bool FeatureRef::IsPresent() const { return Find() != nullptr; }
+
+Setting* FeatureRef::Find() const {
+    return engine_ ? engine_->resolve(instance_.GetSettingsEnum(), feature_) : nullptr;
+}
+
+Setting& FeatureRef::Require(int kindMask) const {
+    if (!engine_)
+        KV_THROW(ExceptionFeatureNotSupported, feature_.GetSetting(), L"empty feature reference");
+    Setting& setting = engine_->require(instance_.GetSettingsEnum(), feature_);
+    if ((kvcore::detail::kindBit(setting.def->kind) & kindMask) == 0)
+        KV_THROW(ExceptionWrongFeatureKind, feature_.GetSetting(),
+                 CKString("feature " + feature_.ToString() + " is of another kind"));
+    return setting;
+}
+
+bool FeatureRef::IsSpecified() const {
+    const Setting* setting = Find();
+    return setting && setting->value.specified;
+}
+
+void FeatureRef::SetIsSpecified(bool specified, bool asDefault) {
+    Setting& setting = Require(~0);
+    engine_->change([&] {
+        kvcore::detail::Scalar value = setting.value;
+        value.specified = specified;
+        engine_->write(setting, std::move(value), asDefault);
+    });
+}
+
+std::unique_ptr<CapabilitiesNode> FeatureRef::GetCapabilities() const {
+    Setting* setting = Find();
+    return setting ? engine_->capabilities(*setting) : nullptr;
+}
