@@ -196,12 +196,14 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ handle) {
 
 BOOL WINAPI DeleteObject(HGDIOBJ handle) {
     GdiObject* object = FindObject(handle);
-    // Stock objects stay; an object still selected into a DC cannot go from under it.
-    if (object == nullptr || object->kind() == ObjectKind::DeviceContext || object->selections() > 0) {
+    if (object == nullptr || object->kind() == ObjectKind::DeviceContext) {
         return FALSE;
     }
     if (object->isStock()) {
-        return TRUE;
+        return TRUE;  // stock objects stay
+    }
+    if (object->selections() > 0) {
+        return FALSE;  // a DC still draws with it
     }
     UnregisterObject(object);
     delete object;
