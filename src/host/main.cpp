@@ -1,7 +1,11 @@
 // kvgui: the command-line host of the printer driver's user-interface module.
+#include "colorcommand.h"
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -9,6 +13,10 @@ constexpr const char* kUsage =
     "usage: kvgui [--help] [--version] <command> [options]\n"
     "\n"
     "Runs the printer driver's user-interface module the way the driver's host does.\n"
+    "\n"
+    "commands:\n"
+    "  color IN OUT --phrase P   adjust the colours of a PNG or JPEG picture by phrases such as\n"
+    "                            \"make reds a lot more vivid\" (kvgui color --help)\n"
     "\n"
     "options:\n"
     "  --help       show this text\n"
@@ -29,6 +37,9 @@ int main(int argc, char** argv) {
     if (arg == "--version") {
         std::printf("kvgui %s\n", KV_VERSION);
         return 0;
+    }
+    if (arg == "color") {
+        return kvhost::ColorCommand().run(std::vector<std::string>(argv + 2, argv + argc));
     }
     std::fprintf(stderr, "kvgui: unknown command or option '%s' (try --help)\n", argv[1]);
     return 2;

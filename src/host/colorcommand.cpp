@@ -1,0 +1,258 @@
+#include "colorcommand.h"
+
+#include "atomicfile.h"
+#include "cp_natlang.h"
+#include "imageerror.h"
+#include "imagereader.h"
+#include "imagewriter.h"
+#include "phraseexplainer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+namespace kvhost {
+
+namespace {
+
+constexpr std::size_t kCurveValues = 19;
+constexpr std::size_t kSliderValues = 6;
+constexpr int kStripeRows = 64;
+
+std::string valueOf(const std::vector<std::string>& arguments, std::size_t& i) {
+    if (i + 1 >= arguments.size()) {
+        throw std::invalid_argument(arguments[i] + " needs a value");
+    }
+    return arguments[++i];
+}
+
+// One stripe of rows through the colour library, in place.
+void adjustRows(RgbImage& image, int firstRow, int rows, const char* const* phrases, const float* curve,
+                const float* sliders) {
+    unsigned char* base = image.rgb.data() + static_cast<std::size_t>(firstRow) * image.width * 3;
+    unsigned char* planes[3] = {base, base + 1, base + 2};
+    cp_adjust_image(planes, planes, 3, static_cast<long>(rows) * image.width, image.width, 0, curve, sliders,
+                    phrases);
+}
+
+void showProgressUntil(const std::atomic<int>& rowsDone, int totalRows) {
+    for (;;) {
+        const int done = rowsDone.load();
+        std::fprintf(stderr, "\rkvgui color: %3d%%", static_cast<int>(100LL * done / totalRows));
+        if (done >= totalRows) {
+            std::fputs("\n", stderr);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+} // namespace
+
+const char* ColorCommand::usage() {
+    return "usage: kvgui color IN OUT --phrase \"make reds a lot more vivid\" [--phrase ...] [--phrases FILE]\n"
+           "                   [--curve F0,...,F18] [--sliders S0,...,S5] [--skip-invalid]\n"
+           "       kvgui color --explain \"PHRASE\"\n"
+           "\n"
+           "Adjusts the colours of a PNG or JPEG picture by short English phrases of the form\n"
+           "[make] [adjective] colours magnitude adjustment, for example \"make light greens a little\n"
+           "more vivid\". The picture keeps its size and orientation; OUT is .png, .jpg or .jpeg.\n"
+           "\n"
+           "  --phrase P        a phrase; phrases apply in the order given\n"
+           "  --phrases FILE    phrases one per line (blank lines and lines starting with # are skipped)\n"
+           "  --curve ...       19 numbers: tone curve and the six vertex colours\n"
+           "  --sliders ...     6 numbers: lightness, contrast, midtones, red, green and blue curves\n"
+           "  --skip-invalid    leave out phrases that are not understood instead of stopping\n"
+           "  --explain P       show how a phrase is read and stop\n";
+}
+
+std::vector<float> ColorCommand::parseNumbers(const std::string& option, const std::string& text,
+                                              std::size_t count) {
+    std::vector<float> numbers;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        char* end = nullptr;
+        errno = 0;
+        const float value = std::strtof(item.c_str(), &end);
+        if (item.empty() || end != item.c_str() + item.size() || errno == ERANGE || !std::isfinite(value)) {
+            throw UsageError(option + ": '" + item + "' is not a number");
+        }
+        numbers.push_back(value);
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (numbers.size() != count) {
+        throw UsageError(option + " needs " + std::to_string(count) + " comma-separated numbers, not " +
+                         std::to_string(numbers.size()));
+    }
+    return numbers;
+}
+
+void ColorCommand::readPhraseFile(const std::string& path, std::vector<std::string>& phrases) {
+    std::ifstream file(path);
+    if (!file) {
+        throw ImageError("cannot open phrase file '" + path + "': " + std::strerror(errno));
+    }
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        phrases.push_back(line);
+    }
+    if (file.bad()) {
+        throw ImageError("cannot read phrase file '" + path + "'");
+    }
+}
+
+ColorCommand::Options ColorCommand::parse(const std::vector<std::string>& arguments) {
+    Options options;
+    std::vector<std::string> files;
+    try {
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            const std::string& a = arguments[i];
+            if (a == "--help" || a == "-h") {
+                options.help = true;
+            } else if (a == "--phrase") {
+                options.phrases.push_back(valueOf(arguments, i));
+            } else if (a == "--phrases") {
+                readPhraseFile(valueOf(arguments, i), options.phrases);
+            } else if (a == "--curve") {
+                options.curve = parseNumbers(a, valueOf(arguments, i), kCurveValues);
+            } else if (a == "--sliders") {
+                options.sliders = parseNumbers(a, valueOf(arguments, i), kSliderValues);
+            } else if (a == "--explain") {
+                options.explain = valueOf(arguments, i);
+            } else if (a == "--skip-invalid") {
+                options.skipInvalid = true;
+            } else if (a.size() > 1 && a[0] == '-') {
+                throw UsageError("unknown option '" + a + "'");
+            } else {
+                files.push_back(a);
+            }
+        }
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(e.what());
+    }
+    if (options.help || options.explain) {
+        return options;
+    }
+    if (files.size() != 2) {
+        throw UsageError("needs an input and an output picture");
+    }
+    options.input = files[0];
+    options.output = files[1];
+    return options;
+}
+
+std::vector<std::string> ColorCommand::usablePhrases(const Options& options) {
+    std::vector<std::string> usable;
+    for (const std::string& phrase : options.phrases) {
+        const std::string problem = PhraseExplainer::problem(phrase);
+        if (problem.empty()) {
+            usable.push_back(phrase);
+        } else if (options.skipInvalid) {
+            std::fprintf(stderr, "kvgui color: skipping \"%s\": %s\n", phrase.c_str(), problem.c_str());
+        } else {
+            throw ImageError("phrase \"" + phrase + "\" not understood: " + problem);
+        }
+    }
+    return usable;
+}
+
+void ColorCommand::checkOutput(const Options& options) {
+    if (!ImageWriter::formatForPath(options.output)) {
+        throw UsageError("cannot tell the output format from '" + options.output + "' (use .png, .jpg or .jpeg)");
+    }
+    struct stat in {};
+    struct stat out {};
+    if (stat(options.input.c_str(), &in) == 0 && stat(options.output.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino) {
+        throw ImageError("the output would replace the input picture '" + options.input + "'");
+    }
+}
+
+void ColorCommand::adjust(RgbImage& image, const std::vector<std::string>& phrases, const std::vector<float>& curve,
+                          const std::vector<float>& sliders, bool showProgress) {
+    std::vector<const char*> phraseList;
+    for (const std::string& phrase : phrases) {
+        phraseList.push_back(phrase.c_str());
+    }
+    phraseList.push_back(nullptr);
+    const char* const* phrasesArgument = phrases.empty() ? nullptr : phraseList.data();
+    const float* curveArgument = curve.empty() ? nullptr : curve.data();
+    const float* slidersArgument = sliders.empty() ? nullptr : sliders.data();
+
+    const int stripes = (image.height + kStripeRows - 1) / kStripeRows;
+    const int workers = std::max(1, std::min<int>(stripes, static_cast<int>(std::thread::hardware_concurrency())));
+    std::atomic<int> nextStripe{0};
+    std::atomic<int> rowsDone{0};
+    auto work = [&] {
+        for (int stripe = nextStripe++; stripe < stripes; stripe = nextStripe++) {
+            const int first = stripe * kStripeRows;
+            const int rows = std::min(kStripeRows, image.height - first);
+            adjustRows(image, first, rows, phrasesArgument, curveArgument, slidersArgument);
+            rowsDone += rows;
+        }
+    };
+    std::vector<std::jthread> threads;
+    for (int i = 1; i < workers; ++i) {
+        threads.emplace_back(work);
+    }
+    if (showProgress) {
+        threads.emplace_back(work);
+        showProgressUntil(rowsDone, image.height);
+    } else {
+        work();
+    }
+}
+
+int ColorCommand::run(const std::vector<std::string>& arguments) {
+    try {
+        const Options options = parse(arguments);
+        if (options.help) {
+            std::fputs(usage(), stdout);
+            return 0;
+        }
+        if (options.explain) {
+            const PhraseExplainer::Explanation explanation = PhraseExplainer::explain(*options.explain);
+            std::fputs(explanation.text.c_str(), stdout);
+            return explanation.understood ? 0 : 1;
+        }
+        checkOutput(options);
+        const std::vector<std::string> phrases = usablePhrases(options);
+        RgbImage image = ImageReader().readFile(options.input);
+        adjust(image, phrases, options.curve, options.sliders, isatty(STDERR_FILENO) != 0);
+        const std::vector<std::uint8_t> bytes = ImageWriter::encode(image, *ImageWriter::formatForPath(options.output));
+        AtomicFile output(options.output);
+        output.write(bytes);
+        output.commit();
+        return 0;
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "kvgui color: %s (try kvgui color --help)\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kvgui color: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace kvhost
