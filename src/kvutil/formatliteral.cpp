@@ -114,7 +114,7 @@ std::wstring formatChecked(std::wstring_view fmt, std::span<const FormatArg> arg
             appendText(out, std::wstring(1, static_cast<wchar_t>(arg.integer)), effective, width, -1);
             break;
         case L'p':
-            appendNumber(out, effective, width, -1, L"", arg.kind == FormatArgKind::Pointer ? arg.pointer : nullptr);
+            appendNumber(out, effective, width, -1, L"", arg.pointer);
             break;
         case L'd': case L'i':
             appendNumber(out, effective, width, precision, L"ll", arg.integer);

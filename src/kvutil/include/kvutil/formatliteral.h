@@ -113,7 +113,7 @@ constexpr bool formatConversionAccepts(wchar_t conversion, FormatArgKind kind) {
     case L's': case L'S':
         return kind == FormatArgKind::Text;
     case L'p':
-        return kind == FormatArgKind::Pointer || kind == FormatArgKind::Text;
+        return kind == FormatArgKind::Pointer;
     default:
         return false;
     }
