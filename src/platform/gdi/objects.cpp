@@ -272,6 +272,8 @@ int WINAPI GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) { return MakeHandle<HBRUSH>(new Brush(color & 0x00FFFFFFu)); }
 
+HBRUSH WINAPI GetSysColorBrush(int index) { return HandleOf<HBRUSH>(SystemColourBrush(index)); }
+
 HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
     if (style < PS_SOLID || style > PS_INSIDEFRAME) {
         return nullptr;

@@ -1,6 +1,6 @@
 #include "raster.h"
 
-#include "systemcolors.h"
+#include "win32/user.h"
 
 #include <algorithm>
 #include <cstring>
@@ -119,8 +119,8 @@ RECT IntersectRects(const RECT& a, const RECT& b) {
 
 std::optional<COLORREF> BrushColor(DeviceContext& dc, HBRUSH handle) {
     auto value = reinterpret_cast<std::uintptr_t>(handle);
-    if (value > 0 && value <= static_cast<std::uintptr_t>(kSystemColorCount)) {
-        return SystemColor(static_cast<int>(value) - 1);
+    if (value > 0 && value <= static_cast<std::uintptr_t>(COLOR_MENUBAR + 1)) {
+        return GetSysColor(static_cast<int>(value) - 1);
     }
     auto* brush = FindObjectAs<Brush>(handle, ObjectKind::Brush);
     if (brush == nullptr || brush->hollow()) {

@@ -1,7 +1,7 @@
 // Lines, rectangles, ellipses, focus rectangles and 3-D edges, drawn pixel-exact with the DC's pen and brush.
 #include "devicecontext.h"
 #include "raster.h"
-#include "systemcolors.h"
+#include "win32/user.h"
 
 #include <cstdlib>
 #include <utility>
@@ -58,8 +58,8 @@ void DrawLine(DeviceContext& dc, POINT from, POINT to) {
 }
 
 void DrawBevel(DeviceContext& dc, const RECT& r, int topLeft, int bottomRight) {
-    COLORREF light = SystemColor(topLeft);
-    COLORREF dark = SystemColor(bottomRight);
+    COLORREF light = GetSysColor(topLeft);
+    COLORREF dark = GetSysColor(bottomRight);
     FillLogical(dc, RECT{r.left, r.top, r.right - 1, r.top + 1}, light);
     FillLogical(dc, RECT{r.left, r.top, r.left + 1, r.bottom - 1}, light);
     FillLogical(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, dark);
@@ -206,12 +206,12 @@ BOOL WINAPI DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
     // Outer bevel first, then the inner one inside it.
     if (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) {
         bool raised = (edge & BDR_RAISEDOUTER) != 0;
-        DrawBevel(*dc, r, raised ? kColor3dLight : kColorBtnShadow, raised ? kColor3dDkShadow : kColorBtnHighlight);
+        DrawBevel(*dc, r, raised ? COLOR_3DLIGHT : COLOR_BTNSHADOW, raised ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT);
         r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     }
     if (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) {
         bool raised = (edge & BDR_RAISEDINNER) != 0;
-        DrawBevel(*dc, r, raised ? kColorBtnHighlight : kColor3dDkShadow, raised ? kColorBtnShadow : kColor3dLight);
+        DrawBevel(*dc, r, raised ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW, raised ? COLOR_BTNSHADOW : COLOR_3DLIGHT);
         r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     }
     if (flags & BF_ADJUST) {

@@ -5,7 +5,10 @@
 #include "font.h"
 #include "pen.h"
 
+#include "win32/user.h"
+
 #include <array>
+#include <mutex>
 #include <cwchar>
 
 namespace platform::gdi {
@@ -64,6 +67,21 @@ T* StockAs(int index, ObjectKind kind) {
 }
 
 } // namespace
+
+Brush* SystemColourBrush(int index) {
+    constexpr int kColours = COLOR_MENUBAR + 1;
+    if (index < 0 || index >= kColours) {
+        return nullptr;
+    }
+    static std::mutex mutex;
+    static std::array<Brush*, kColours> brushes{};
+    std::lock_guard lock(mutex);
+    auto& brush = brushes[static_cast<std::size_t>(index)];
+    if (brush == nullptr) {
+        brush = Stock(new Brush(GetSysColor(index)));
+    }
+    return brush;
+}
 
 GdiObject* StockObject(int index) {
     if (index < 0 || index > DC_PEN) {

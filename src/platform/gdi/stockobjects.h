@@ -16,5 +16,7 @@ Bitmap* StockBitmap();
 Brush* StockBrush(int index);
 Pen* StockPen(int index);
 Font* StockFont(int index);
+// The shared brush of a system colour, made on first use; null for an unknown index.
+Brush* SystemColourBrush(int index);
 
 } // namespace platform::gdi

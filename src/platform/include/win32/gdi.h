@@ -265,6 +265,8 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type);
 DWORD WINAPI GetObjectType(HGDIOBJ object);
 int WINAPI GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+// A shared brush of a system colour (COLOR_*); never needs deleting.
+HBRUSH WINAPI GetSysColorBrush(int index);
 HPEN WINAPI CreatePen(int style, int width, COLORREF color);
 COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF color);
 COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color);
