@@ -161,15 +161,16 @@ RgbImage ImageReader::decodeJpeg(std::span<const std::uint8_t> bytes) const {
     RgbImage image;
     image.width = static_cast<int>(info.output_width);
     image.height = static_cast<int>(info.output_height);
+    // The header has read the markers; finishing the decompression releases them.
+    for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next) {
+        image.markers.push_back({m->marker, std::vector<std::uint8_t>(m->data, m->data + m->data_length)});
+    }
     image.rgb.resize(std::size_t{info.output_width} * info.output_height * 3);
     if (!readJpegRows(info, jpeg.errors(), image.rgb.data())) {
         throw ImageError("unreadable JPEG: " + jpeg.errors().message());
     }
     if (jpeg.errors().truncated) {
         throw ImageError("the JPEG picture is truncated");
-    }
-    for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next) {
-        image.markers.push_back({m->marker, std::vector<std::uint8_t>(m->data, m->data + m->data_length)});
     }
     return image;
 }
