@@ -61,6 +61,10 @@ ProductFiles ProductFiles::FromMemory(std::map<std::string, std::string, std::le
     return product;
 }
 
+void ProductFiles::put(const std::string& relativePath, std::string bytes) {
+    files_[relativePath] = std::move(bytes);
+}
+
 bool ProductFiles::contains(const std::string& relativePath) const {
     return files_.find(relativePath) != files_.end();
 }

@@ -30,6 +30,9 @@ public:
     // Files given as relative path and content (tools and tests build products this way).
     static ProductFiles FromMemory(std::map<std::string, std::string, std::less<>> files);
 
+    // Adds or replaces one file (tools that vary a product, such as the fuzzer, use this).
+    void put(const std::string& relativePath, std::string bytes);
+
     bool contains(const std::string& relativePath) const;
     // The file's bytes; throws ExceptionProductFormat naming the file when it is missing.
     std::string_view read(const std::string& relativePath) const;
