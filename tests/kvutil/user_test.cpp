@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -160,28 +163,15 @@ TEST(RegistryKey, EmptyBytesAreAValueNotAnAbsence) {
 }
 
 // --- Several processes ---------------------------------------------------------------------
+//
+// The writers are fresh processes (this test program started again to run one helper below), not
+// forks: a process must not inherit another's open database.
 
-// Runs `body` in a child process; the child exits 0 when it returns true.
-template <class Body>
-pid_t spawn(Body&& body) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int code = 1;
-        try {
-            code = body() ? 0 : 1;
-        } catch (...) {
-            code = 2;
-        }
-        _exit(code);
-    }
-    return pid;
-}
-
-int exitCodeOf(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+constexpr const char* kSharedRoot = "KV_TEST_SHARED_ROOT";
+constexpr const char* kHelperKey = "KV_TEST_KEY";
+constexpr const char* kHelperPrefix = "KV_TEST_PREFIX";
+constexpr const char* kHelperReportFd = "KV_TEST_REPORT_FD";
+constexpr int kWritesPerHelper = 150;
 
 // A record whose every byte is derived from its number, so a torn write cannot pass as valid.
 ByteBuffer recordFor(std::int32_t number) {
@@ -192,6 +182,64 @@ ByteBuffer recordFor(std::int32_t number) {
     return record;
 }
 
+CKString helperEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? CKString(value) : CKString();
+}
+
+// Starts this program again to run one helper test against this process's per-user root.
+pid_t startHelper(const char* helper, const CKString& key, const char* prefix, int reportFd = -1) {
+    ScopedEnvironment environment;
+    environment.set(kSharedRoot, std::getenv("KV_HOME"));
+    environment.set(kHelperKey, key.ToUtf8().c_str());
+    environment.set(kHelperPrefix, prefix);
+    environment.set(kHelperReportFd, std::to_string(reportFd).c_str());
+    const std::string filter = std::string("--gtest_filter=UserStoreHelper.") + helper;
+    char* const argv[] = {const_cast<char*>("kvutil_tests"), const_cast<char*>(filter.c_str()),
+                          const_cast<char*>("--gtest_also_run_disabled_tests"), const_cast<char*>("--gtest_brief=1"),
+                          nullptr};
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ), 0);
+    return pid;
+}
+
+int exitCodeOf(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Helpers run only when a test above starts them; they share the starting test's root.
+class UserStoreHelper : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv(kSharedRoot), nullptr) << "only started by the process tests";
+        setenv("KV_HOME", std::getenv(kSharedRoot), 1);
+    }
+    const User user_{L"PrinterDriver"};
+    const CKString path_ = helperEnvironment(kHelperKey);
+};
+
+TEST_F(UserStoreHelper, DISABLED_WriteUntilKilled) {
+    const int reportFd = std::atoi(std::getenv(kHelperReportFd));
+    for (std::int32_t n = 1;; ++n) {
+        user_.StoreUserDataBytesInRegistry(path_, L"Record", false, recordFor(n));
+        user_.StoreUserDataLongInRegistry(path_, L"Counter", false, n);
+        // Tells the test which numbers are committed for sure.
+        ASSERT_EQ(write(reportFd, &n, sizeof n), static_cast<ssize_t>(sizeof n));
+    }
+}
+
+TEST_F(UserStoreHelper, DISABLED_WriteMany) {
+    const CKString prefix = helperEnvironment(kHelperPrefix);
+    for (int i = 0; i < kWritesPerHelper; ++i) {
+        CKString name;
+        name.Format(L"%s%d", prefix, i);
+        user_.StoreUserDataLongInRegistry(path_, name, false, i);
+        user_.StoreUserDataLongInRegistry(path_, L"Shared", false, i);
+    }
+}
+
 TEST(UserStoreProcesses, AWriterKilledMidWriteLeavesTheOldOrTheNewValue) {
     const CKString path = testKey();
     const User user(L"PrinterDriver");
@@ -200,32 +248,22 @@ TEST(UserStoreProcesses, AWriterKilledMidWriteLeavesTheOldOrTheNewValue) {
 
     std::array<int, 2> pipeEnds{};
     ASSERT_EQ(pipe(pipeEnds.data()), 0);
-    const pid_t writer = spawn([&] {
-        close(pipeEnds[0]);
-        for (std::int32_t n = 1;; ++n) {
-            user.StoreUserDataBytesInRegistry(path, L"Record", false, recordFor(n));
-            user.StoreUserDataLongInRegistry(path, L"Counter", false, n);
-            // Tells the parent which numbers are committed for sure.
-            if (write(pipeEnds[1], &n, sizeof n) != sizeof n) {
-                return false;
-            }
-        }
-        return true;
-    });
+    const pid_t writer = startHelper("DISABLED_WriteUntilKilled", path, "", pipeEnds[1]);
     close(pipeEnds[1]);
 
     std::int32_t committed = 0;
-    for (std::int32_t n = 0; n < 40 && read(pipeEnds[0], &n, sizeof n) == sizeof n;) {
+    for (std::int32_t n = 0; committed < 40 && read(pipeEnds[0], &n, sizeof n) == sizeof n;) {
         committed = n;
     }
     kill(writer, SIGKILL);
-    for (std::int32_t n = 0; read(pipeEnds[0], &n, sizeof n) == sizeof n;) {
-        committed = n;  // reports already in the pipe
-    }
-    close(pipeEnds[0]);
     int status = 0;
     waitpid(writer, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    for (std::int32_t n = 0; read(pipeEnds[0], &n, sizeof n) == sizeof n;) {
+        committed = n;  // reports still in the pipe
+    }
+    close(pipeEnds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped before it was killed";
+    ASSERT_GE(committed, 40);
 
     const std::int32_t counter = user.GetUserDataLongFromRegistry(path, L"Counter", -1);
     EXPECT_GE(counter, committed);
@@ -239,26 +277,13 @@ TEST(UserStoreProcesses, AWriterKilledMidWriteLeavesTheOldOrTheNewValue) {
 
 TEST(UserStoreProcesses, TwoProcessesWritingAtOnceBothSucceed) {
     const CKString path = testKey();
-    constexpr int kWrites = 150;
-    auto writeMany = [&](const wchar_t* prefix) {
-        return spawn([&] {
-            const User user(L"PrinterDriver");
-            for (int i = 0; i < kWrites; ++i) {
-                CKString name;
-                name.Format(L"%s%d", prefix, i);
-                user.StoreUserDataLongInRegistry(path, name, false, i);
-                user.StoreUserDataLongInRegistry(path, L"Shared", false, i);
-            }
-            return true;
-        });
-    };
-    const pid_t first = writeMany(L"A");
-    const pid_t second = writeMany(L"B");
+    const pid_t first = startHelper("DISABLED_WriteMany", path, "A");
+    const pid_t second = startHelper("DISABLED_WriteMany", path, "B");
     EXPECT_EQ(exitCodeOf(first), 0);
     EXPECT_EQ(exitCodeOf(second), 0);
 
     const User user(L"PrinterDriver");
-    for (int i = 0; i < kWrites; ++i) {
+    for (int i = 0; i < kWritesPerHelper; ++i) {
         CKString a;
         CKString b;
         a.Format(L"A%d", i);
@@ -266,7 +291,37 @@ TEST(UserStoreProcesses, TwoProcessesWritingAtOnceBothSucceed) {
         ASSERT_EQ(user.GetUserDataLongFromRegistry(path, a, -1), i);
         ASSERT_EQ(user.GetUserDataLongFromRegistry(path, b, -1), i);
     }
-    EXPECT_EQ(user.GetUserDataLongFromRegistry(path, L"Shared", -1), kWrites - 1);
+    EXPECT_EQ(user.GetUserDataLongFromRegistry(path, L"Shared", -1), kWritesPerHelper - 1);
+}
+
+TEST(UserStoreThreads, ThreadsWritingAtOnceAllSucceed) {
+    const CKString path = testKey();
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                const User user(L"PrinterDriver");
+                for (int i = 0; i < 50; ++i) {
+                    CKString name;
+                    name.Format(L"T%d-%d", t, i);
+                    user.StoreUserDataLongInRegistry(path, name, false, i);
+                }
+            } catch (const KorvanException&) {
+                ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, 0);
+    const User user(L"PrinterDriver");
+    for (int t = 0; t < 4; ++t) {
+        CKString last;
+        last.Format(L"T%d-%d", t, 49);
+        EXPECT_EQ(user.GetUserDataLongFromRegistry(path, last, -1), 49);
+    }
 }
 
 }  // namespace
