@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace platform::render {
 namespace {
@@ -27,6 +28,28 @@ std::optional<Placement> PaintSession::placementOf(HWND window) const {
     return found->second;
 }
 
+CanvasDc::CanvasDc(gdi::Bitmap& target, POINT origin, SIZE size, RECT clip, bool mirrored,
+                   std::unique_ptr<gdi::Bitmap> scratch) {
+    auto* dc = new gdi::DeviceContext(&target, origin, size, clip, std::move(scratch));
+    if (mirrored) {
+        dc->state().layout = LAYOUT_RTL;
+    }
+    dc_ = gdi::MakeHandle<HDC>(dc);
+}
+
+CanvasDc::~CanvasDc() { Close(dc_); }
+
+HDC CanvasDc::release() { return std::exchange(dc_, nullptr); }
+
+void CanvasDc::Close(HDC hdc) {
+    gdi::DeviceContext* dc = gdi::FindDc(hdc);
+    if (dc == nullptr || dc->isMemory()) {
+        return;
+    }
+    gdi::UnregisterObject(dc);
+    delete dc;
+}
+
 } // namespace platform::render
 
 namespace platform::detail {
@@ -35,36 +58,21 @@ namespace platform::detail {
 // null window, into a single pixel): the drawing calls behave the same, nothing is shown.
 HDC AcquirePaintDC(HWND hwnd, int clientWidth, int clientHeight) {
     using namespace platform::gdi;
+    using render::CanvasDc;
     SIZE size{std::max(clientWidth, 1), std::max(clientHeight, 1)};
-    DeviceContext* dc = nullptr;
-    bool mirrored = false;
     render::PaintSession* session = render::PaintSession::Current();
     if (auto placement = session != nullptr ? session->placementOf(hwnd) : std::nullopt) {
-        dc = new DeviceContext(&session->canvas(), placement->clientOrigin, placement->clientSize, placement->clip,
-                               nullptr);
-        mirrored = placement->mirrored;
-    } else {
-        auto scratch = hwnd == nullptr ? std::make_unique<Bitmap>(1, 1, false)
-                                       : std::make_unique<Bitmap>(size.cx, size.cy, false);
-        Bitmap* target = scratch.get();
-        dc = new DeviceContext(target, POINT{0, 0}, size, RECT{0, 0, target->width(), target->height()},
-                               std::move(scratch));
-        mirrored = hwnd != nullptr && (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+        return CanvasDc(session->canvas(), placement->clientOrigin, placement->clientSize, placement->clip,
+                        placement->mirrored)
+            .release();
     }
-    if (mirrored) {
-        dc->state().layout = LAYOUT_RTL;
-    }
-    return MakeHandle<HDC>(dc);
+    auto scratch = hwnd == nullptr ? std::make_unique<Bitmap>(1, 1, false) : std::make_unique<Bitmap>(size.cx, size.cy, false);
+    Bitmap& target = *scratch;
+    bool mirrored = hwnd != nullptr && (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    return CanvasDc(target, POINT{0, 0}, size, RECT{0, 0, target.width(), target.height()}, mirrored, std::move(scratch))
+        .release();
 }
 
-void ReleasePaintDC(HWND, HDC hdc) {
-    using namespace platform::gdi;
-    DeviceContext* dc = FindDc(hdc);
-    if (dc == nullptr || dc->isMemory()) {
-        return;
-    }
-    UnregisterObject(dc);
-    delete dc;
-}
+void ReleasePaintDC(HWND, HDC hdc) { render::CanvasDc::Close(hdc); }
 
 } // namespace platform::detail

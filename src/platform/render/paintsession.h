@@ -7,6 +7,7 @@
 #include "win32/types.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace platform::render {
@@ -36,6 +37,25 @@ private:
     gdi::Bitmap& canvas_;
     PaintSession* outer_;
     std::map<HWND, Placement> placements_;
+};
+
+// A DC drawing into `target` with its origin at `origin`, clipped to `clip` (target pixels).
+// A `scratch` target is owned by the DC.
+class CanvasDc {
+public:
+    CanvasDc(gdi::Bitmap& target, POINT origin, SIZE size, RECT clip, bool mirrored,
+             std::unique_ptr<gdi::Bitmap> scratch = nullptr);
+    ~CanvasDc();
+    CanvasDc(const CanvasDc&) = delete;
+    CanvasDc& operator=(const CanvasDc&) = delete;
+
+    HDC get() const { return dc_; }
+    // Hands the DC to a caller that closes it with Close().
+    HDC release();
+    static void Close(HDC dc);
+
+private:
+    HDC dc_;
 };
 
 } // namespace platform::render
