@@ -116,6 +116,7 @@ public:
     FeatureIdWithContext pathOf(const Setting& setting) const;
     const FeatureDefinition& itemDefinition(const Setting& list) const;
     static int instanceOf(const Setting& setting);
+    static bool isPlainItem(const Setting& setting); // the one value of a plain list item
 
     // --- values
     void write(Setting& setting, Scalar value, bool asDefault);
@@ -236,7 +237,7 @@ private:
     void runWorklist();
     void fixBlockedValue(Setting& setting);
     std::vector<Effects*> effectsFor(Setting& setting, const std::vector<ContextStep>& absolute);
-    static bool isPlainItem(const Setting& setting);
+
     Group* itemFor(Setting& setting, const Setting& list);
 
     // undo and delivery
