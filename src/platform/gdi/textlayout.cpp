@@ -1,11 +1,19 @@
 #include "textlayout.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+
+#include <atomic>
 
 namespace platform::gdi {
 namespace {
 
-// One measuring context per thread: pango's font maps are per thread.
+// Text contexts alive in any thread; fontconfig's global state may go only when none is left.
+std::atomic<int> liveContexts{0};
+
+// One measuring context per thread: pango's font maps are per thread. The last one to end
+// releases the thread's font map and fontconfig's global configuration, so that a leak checker
+// at process exit finds nothing of ours still held.
 class ThreadTextContext {
 public:
     ThreadTextContext()
@@ -19,11 +27,16 @@ public:
         pango_cairo_context_set_font_options(context_, options);
         pango_cairo_context_set_resolution(context_, 96.0);
         cairo_font_options_destroy(options);
+        ++liveContexts;
     }
     ~ThreadTextContext() {
         g_object_unref(context_);
         cairo_destroy(cr_);
         cairo_surface_destroy(surface_);
+        pango_cairo_font_map_set_default(nullptr);
+        if (--liveContexts == 0) {
+            FcFini();
+        }
     }
     ThreadTextContext(const ThreadTextContext&) = delete;
     ThreadTextContext& operator=(const ThreadTextContext&) = delete;
