@@ -1,6 +1,7 @@
 #include "kvutil/microsoftxmlparser.h"
 
 #include "kvutil/simplefile.h"
+#include "kvutil/userroot.h"
 
 #include <climits>
 #include <libxml/parser.h>
@@ -96,7 +97,7 @@ void MicrosoftXmlParser::LoadFromString(const CKString& text) {
 
 void MicrosoftXmlParser::LoadFromFile(const CKString& path) {
     document_.reset();
-    const std::string file = path.ToUtf8();
+    const std::string file = kvutil::NativePath(path.ToUtf8()).string();
     load(SimpleFile::ReadAll(file), nullptr, file);
 }
 

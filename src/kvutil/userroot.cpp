@@ -2,6 +2,7 @@
 
 #include "kvutil/korvanexception.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +101,12 @@ std::filesystem::path UserRoot() {
                  "cannot create the per-user folder '" + root.string() + "'" + (error ? ": " + error.message() : ""));
     }
     return root;
+}
+
+std::filesystem::path NativePath(std::string_view utf8Path) {
+    std::string native(utf8Path);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
 }
 
 bool CreateFileExclusively(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {

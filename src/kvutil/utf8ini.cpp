@@ -2,6 +2,7 @@
 
 #include "kvutil/korvanexception.h"
 #include "kvutil/simplefile.h"
+#include "kvutil/userroot.h"
 #include "kvutil/utf8inidocument.h"
 
 #include <cerrno>
@@ -45,8 +46,7 @@ void save(const std::string& path, const kvutil::Utf8IniDocument& document) {
 }
 
 template <class Change>
-void update(const CKString& path, Change&& change) {
-    const std::string file = path.ToUtf8();
+void update(const std::string& file, Change&& change) {
     kvutil::Utf8IniDocument document = load(file);
     // Nothing changed, nothing written: deleting from a missing file creates no file.
     if (change(document)) {
@@ -65,15 +65,15 @@ std::vector<CKString> toWide(const std::vector<std::string>& names) {
 
 }  // namespace
 
-UTF8Ini::UTF8Ini(const CKString& path) : path_(path) {}
+UTF8Ini::UTF8Ini(const CKString& path) : path_(path), file_(kvutil::NativePath(path.ToUtf8()).string()) {}
 
 CKString UTF8Ini::GetString(const CKString& section, const CKString& key, const CKString& defaultValue) const {
-    const std::optional<std::string> value = load(path_.ToUtf8()).GetValue(section.ToUtf8(), key.ToUtf8());
+    const std::optional<std::string> value = load(file_).GetValue(section.ToUtf8(), key.ToUtf8());
     return value ? CKString::FromUtf8(*value) : defaultValue;
 }
 
 int UTF8Ini::GetInt(const CKString& section, const CKString& key, int defaultValue) const {
-    const std::optional<std::string> value = load(path_.ToUtf8()).GetValue(section.ToUtf8(), key.ToUtf8());
+    const std::optional<std::string> value = load(file_).GetValue(section.ToUtf8(), key.ToUtf8());
     if (!value) {
         return defaultValue;
     }
@@ -87,28 +87,28 @@ int UTF8Ini::GetInt(const CKString& section, const CKString& key, int defaultVal
 }
 
 std::vector<CKString> UTF8Ini::GetSectionNames() const {
-    return toWide(load(path_.ToUtf8()).SectionNames());
+    return toWide(load(file_).SectionNames());
 }
 
 std::vector<CKString> UTF8Ini::GetKeyNames(const CKString& section) const {
-    return toWide(load(path_.ToUtf8()).KeyNames(section.ToUtf8()));
+    return toWide(load(file_).KeyNames(section.ToUtf8()));
 }
 
 void UTF8Ini::WriteString(const CKString& section, const CKString& key, const CKString& value) {
-    update(path_, [&](kvutil::Utf8IniDocument& document) {
+    update(file_, [&](kvutil::Utf8IniDocument& document) {
         document.SetValue(section.ToUtf8(), key.ToUtf8(), value.ToUtf8());
         return true;
     });
 }
 
 void UTF8Ini::DeleteKey(const CKString& section, const CKString& key) {
-    update(path_, [&](kvutil::Utf8IniDocument& document) {
+    update(file_, [&](kvutil::Utf8IniDocument& document) {
         return document.RemoveKey(section.ToUtf8(), key.ToUtf8());
     });
 }
 
 void UTF8Ini::DeleteSection(const CKString& section) {
-    update(path_, [&](kvutil::Utf8IniDocument& document) { return document.RemoveSection(section.ToUtf8()); });
+    update(file_, [&](kvutil::Utf8IniDocument& document) { return document.RemoveSection(section.ToUtf8()); });
 }
 
 void UTF8Ini::WritePrivateProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* value) {

@@ -60,6 +60,8 @@ TEST(MicrosoftXmlParser, LoadsFilesAndBytesInTheirOwnEncoding) {
     MicrosoftXmlParser parser;
     parser.LoadFromFile(CKString(file.string()));
     EXPECT_EQ(parser.GetDocumentElement().GetAttribute(L"name"), CKString(L"Grüß"));
+    parser.LoadFromFile(CKString(file.parent_path().string() + "\\models.xml"));
+    EXPECT_TRUE(parser.IsLoaded());
 
     const std::string utf16{"\xFF\xFE<\0a\0/\0>\0", 10};
     parser.LoadFromBytes(utf16);

@@ -147,6 +147,15 @@ TEST_F(Utf8IniFile, WritesReadBackAndAMissingFileReadsAsEmpty) {
     EXPECT_EQ(content(), "[General]\nNextID=2\n\n[1]\nNAME=\"Entwurf \xC3\xBC\"\nXOffset=-120\n");
 }
 
+TEST_F(Utf8IniFile, APathFormedWithBackslashesNamesTheFileInItsFolder) {
+    const std::string windowsStyle = folder_.string() + "\\Korvan\\QvtWmV5.ini";
+    std::filesystem::create_directories(folder_ / "Korvan");
+    UTF8Ini(CKString(windowsStyle)).WriteString(L"General", L"NextID", L"1");
+
+    EXPECT_EQ(SimpleFile::ReadAll(folder_ / "Korvan" / "QvtWmV5.ini"), "[General]\nNextID=1\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+}
+
 TEST_F(Utf8IniFile, NumbersAreTheValuesLeadingDecimalDigits) {
     SimpleFile::WriteAll(path_, "[N]\na=12\nb=-3\nc=+4\nd=abc\ne=7x\n");
     const UTF8Ini ini(CKString(path_.string()));

@@ -56,6 +56,7 @@ public:
     // Bytes carry their own encoding (declaration or byte-order mark, UTF-8 by default).
     void LoadFromBytes(std::string_view bytes);
     void LoadFromString(const CKString& text);
+    // The path may use backslashes as separators.
     void LoadFromFile(const CKString& path);
 
     bool IsLoaded() const { return document_ != nullptr; }

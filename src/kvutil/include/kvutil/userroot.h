@@ -10,6 +10,11 @@ namespace kvutil {
 // $KV_HOME when set, else $XDG_CONFIG_HOME/korvan, else ~/.config/korvan; created when missing.
 std::filesystem::path UserRoot();
 
+// A path as callers form it the platform's way ("<root>\\Korvan\\QvtWmV5.ini"), with backslashes
+// turned into this system's separator, so it names the file meant and not a sibling whose name
+// holds backslashes.
+std::filesystem::path NativePath(std::string_view utf8Path);
+
 // Creates `target` holding `bytes` with `mode`, complete and flushed, unless it already exists:
 // of several processes racing to create it exactly one succeeds and every other gets false.
 // Throws ExceptionFileIo for any other failure.

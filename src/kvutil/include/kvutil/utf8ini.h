@@ -1,5 +1,6 @@
 // A UTF-8 profile file on disk, read and written like the platform's private-profile functions.
 //
+// The path may use backslashes as separators, as callers form it the platform's way.
 // Every call reads the file afresh. A write rewrites the whole file through a temporary file
 // that is flushed and renamed over the old one, so a crash leaves the old or the new file,
 // never a mix. A missing file reads as empty; a file without write permission (the read-only
@@ -8,6 +9,7 @@
 
 #include "kvutil/ckstring.h"
 
+#include <string>
 #include <vector>
 
 class UTF8Ini {
@@ -31,4 +33,5 @@ public:
 
 private:
     CKString path_;
+    std::string file_;  // the path with this system's separators
 };
