@@ -48,7 +48,7 @@ bool isList(FeatureKind kind) {
 std::vector<FeatureDefinition> ProductFeatureParser::parse(const std::vector<ProductSection>& sections) {
     std::vector<FeatureDefinition> features;
     for (const ProductSection& section : sections) {
-        FeatureDefinition feature = parseBlock(section);
+        FeatureDefinition feature = parseBlock(section, features.size());
         if (byNumber_.count(feature.id) != 0) {
             throw ExceptionProductFormat(fileName_, section.line, "feature",
                                      "feature number " + std::to_string(feature.id) + " is defined twice");
@@ -66,7 +66,7 @@ std::vector<FeatureDefinition> ProductFeatureParser::parse(const std::vector<Pro
     return features;
 }
 
-FeatureDefinition ProductFeatureParser::parseBlock(const ProductSection& section) {
+FeatureDefinition ProductFeatureParser::parseBlock(const ProductSection& section, std::size_t index) {
     const std::vector<std::string>& header = section.header;
     if (header.size() != 3 || header[0] != "feature") {
         throw ExceptionProductFormat(fileName_, section.line, "section", "expected [feature <number> <Name>]");
@@ -92,7 +92,6 @@ FeatureDefinition ProductFeatureParser::parseBlock(const ProductSection& section
         ProductField(fileName_, *kindEntry).fail("unknown kind '" + kindEntry->value + "'");
     }
     feature.kind = info->kind;
-    feature.maximum = 0;
 
     std::set<std::string, std::less<>> seen;
     const ProductEntry* defaultEntry = nullptr;
@@ -104,7 +103,7 @@ FeatureDefinition ProductFeatureParser::parseBlock(const ProductSection& section
         if (kRepeatableKeys.count(entry.key) == 0 && !seen.insert(entry.key).second) {
             field.fail("given twice in feature " + feature.name);
         }
-        readEntry(feature, entry);
+        readEntry(feature, index, entry);
         if (entry.key == "default") {
             defaultEntry = &entry;
         }
@@ -121,7 +120,7 @@ FeatureDefinition ProductFeatureParser::parseBlock(const ProductSection& section
     return feature;
 }
 
-void ProductFeatureParser::readEntry(FeatureDefinition& feature, const ProductEntry& entry) {
+void ProductFeatureParser::readEntry(FeatureDefinition& feature, std::size_t index, const ProductEntry& entry) {
     const ProductField field(fileName_, entry);
     const std::string& key = entry.key;
     if (key == "kind") {
@@ -161,8 +160,7 @@ void ProductFeatureParser::readEntry(FeatureDefinition& feature, const ProductEn
     } else if (key == "items") {
         feature.defaultItemCount = static_cast<int>(field.integer(0, 1000));
     } else if (key == "members") {
-        members_.push_back({0, ProductText::SplitWords(entry.value), entry});
-        members_.back().feature = byNumber_.size(); // the index this feature will get
+        members_.push_back({index, ProductText::SplitWords(entry.value), entry});
     }
 }
 

@@ -33,8 +33,9 @@ private:
         ProductEntry entry;
     };
 
-    FeatureDefinition parseBlock(const ProductSection& section);
-    void readEntry(FeatureDefinition& feature, const ProductEntry& entry);
+    // index: the place the feature will take in the catalogue.
+    FeatureDefinition parseBlock(const ProductSection& section, std::size_t index);
+    void readEntry(FeatureDefinition& feature, std::size_t index, const ProductEntry& entry);
     void readOptionValue(FeatureDefinition& feature, const ProductEntry& entry);
     void readDefault(FeatureDefinition& feature, const ProductEntry& entry);
     void checkLimits(const FeatureDefinition& feature, const ProductSection& section) const;
