@@ -1,4 +1,5 @@
 #include "kvutil/registrykey.h"
+#include "kvutil/simplefile.h"
 #include "kvutil/user.h"
 #include "userrootenvironment.h"
 
@@ -126,6 +127,19 @@ TEST(User, RootFollowsKvHomeThenXdgConfigHomeThenHomeAndIsCreated) {
         EXPECT_EQ(User::GetUserApplicationDirectory(), CKString(c.expected.string()));
         EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.expected;
     }
+}
+
+TEST(User, ADamagedStoreIsAClearErrorAndIsLeftAsItWas) {
+    const ScopedUserRoot root("damaged-store");
+    const std::string garbage(8192, 'x');
+    SimpleFile::WriteAll(root.path() / "user.db", garbage);
+    const User user(L"PrinterDriver");
+
+    EXPECT_THROW(user.GetUserDataBooleanFromRegistry(L"Printer", L"ShowDialog12", true), ExceptionRegistry);
+    EXPECT_TRUE(user.GetUserDataBooleanFromRegistry(L"Printer", L"ShowDialog12", true, false));
+    EXPECT_THROW(user.StoreUserDataBooleanInRegistry(L"Printer", L"ShowDialog12", false, false), ExceptionRegistry);
+    EXPECT_NO_THROW(user.StoreUserDataBooleanInRegistry(L"Printer", L"ShowDialog12", false, false, false));
+    EXPECT_EQ(SimpleFile::ReadAll(root.path() / "user.db"), garbage);
 }
 
 TEST(RegistryKey, AKeyOpenedForReadingRefusesEveryWriteAndKeepsItsValues) {
