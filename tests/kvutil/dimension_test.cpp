@@ -36,6 +36,7 @@ TEST(DimensionTest, UndefinedUnitsAreRefused) {
     EXPECT_THROW(Dimension(1, static_cast<Dimension::UnitsEnum>(42)), ExceptionInvalidArgument);
     EXPECT_THROW(Dimension(1, Dimension::kInches).GetValue(Dimension::kUnitsUndefined), ExceptionInvalidArgument);
     EXPECT_FALSE(Dimension::IsValidUnits(0));
+    EXPECT_EQ(Dimension(), Dimension(0, Dimension::kInches));
     EXPECT_TRUE(Dimension::IsValidUnits(Dimension::kMicrometers));
 }
 

@@ -44,5 +44,5 @@ public:
 
 private:
     double value_ = 0;
-    UnitsEnum units_ = kUnitsUndefined;
+    UnitsEnum units_ = kMicrometers;  // a default Dimension is a zero length, usable as is
 };
