@@ -15,6 +15,11 @@ elseif(NOT KV_SANITIZE STREQUAL "")
   message(FATAL_ERROR "KV_SANITIZE must be address, thread or empty, not '${KV_SANITIZE}'")
 endif()
 
+# Fuzz builds instrument every library for coverage, not only the fuzzer programs.
+if(KV_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Warnings for our own targets (not for third-party code).
 function(kv_target_defaults target)
   target_compile_options(${target} PRIVATE ${KV_WARNINGS})
