@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -204,6 +206,36 @@ TEST_F(Utf8IniFile, ARewriteKeepsTheFilesPermissionsAndLeavesNoTemporaryFiles) {
     ASSERT_EQ(stat(path_.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(Utf8IniFile, ProcessesWritingTheSameFileAtOnceLoseNoChange) {
+    constexpr int kProcesses = 3;
+    constexpr int kKeys = 60;
+    std::vector<pid_t> writers;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            try {
+                UTF8Ini ini(CKString(path_.string()));
+                for (int k = 0; k < kKeys; ++k) {
+                    ini.WriteString(L"Writer" + CKString(std::to_wstring(p)), L"Key" + CKString(std::to_wstring(k)), L"v");
+                }
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        writers.push_back(pid);
+    }
+    for (const pid_t pid : writers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const UTF8Ini ini(CKString(path_.string()));
+    for (int p = 0; p < kProcesses; ++p) {
+        EXPECT_EQ(ini.GetKeyNames(L"Writer" + CKString(std::to_wstring(p))).size(), static_cast<std::size_t>(kKeys));
+    }
 }
 
 TEST_F(Utf8IniFile, ARefusedValueLeavesTheFileUnchanged) {
