@@ -3,8 +3,9 @@
 // The path may use backslashes as separators, as callers form it the platform's way.
 // Every call reads the file afresh. A write rewrites the whole file through a temporary file
 // that is flushed and renamed over the old one, so a crash leaves the old or the new file,
-// never a mix. A missing file reads as empty; a file without write permission (the read-only
-// attribute) refuses writes with ExceptionFileIo.
+// never a mix; writers in one folder take turns, so concurrent writers lose nothing.
+// A missing file reads as empty; a file without write permission (the read-only attribute)
+// refuses writes with ExceptionFileIo.
 #pragma once
 
 #include "kvutil/ckstring.h"
