@@ -2,3 +2,163 @@
 #pragma once
 
 #include "win32/types.h"
+#include "win32/user.h"
+
+struct LOGFONTW;  // gdi.h
+using LPLOGFONTW = LOGFONTW*;
+
+using LPOFNHOOKPROC = UINT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+using LPCCHOOKPROC = UINT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+using LPCFHOOKPROC = UINT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+
+struct OPENFILENAMEW {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCWSTR lpstrFilter;
+    LPWSTR lpstrCustomFilter;
+    DWORD nMaxCustFilter;
+    DWORD nFilterIndex;
+    LPWSTR lpstrFile;
+    DWORD nMaxFile;
+    LPWSTR lpstrFileTitle;
+    DWORD nMaxFileTitle;
+    LPCWSTR lpstrInitialDir;
+    LPCWSTR lpstrTitle;
+    DWORD Flags;
+    WORD nFileOffset;
+    WORD nFileExtension;
+    LPCWSTR lpstrDefExt;
+    LPARAM lCustData;
+    LPOFNHOOKPROC lpfnHook;
+    LPCWSTR lpTemplateName;
+    void* pvReserved;
+    DWORD dwReserved;
+    DWORD FlagsEx;
+};
+using LPOPENFILENAMEW = OPENFILENAMEW*;
+
+struct OFNOTIFYW {
+    NMHDR hdr;
+    LPOPENFILENAMEW lpOFN;
+    LPWSTR pszFile;
+};
+using LPOFNOTIFYW = OFNOTIFYW*;
+
+#define OFN_READONLY 0x00000001
+#define OFN_OVERWRITEPROMPT 0x00000002
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_NOCHANGEDIR 0x00000008
+#define OFN_SHOWHELP 0x00000010
+#define OFN_ENABLEHOOK 0x00000020
+#define OFN_ENABLETEMPLATE 0x00000040
+#define OFN_NOVALIDATE 0x00000100
+#define OFN_ALLOWMULTISELECT 0x00000200
+#define OFN_EXTENSIONDIFFERENT 0x00000400
+#define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_FILEMUSTEXIST 0x00001000
+#define OFN_CREATEPROMPT 0x00002000
+#define OFN_NOREADONLYRETURN 0x00008000
+#define OFN_EXPLORER 0x00080000
+#define OFN_NODEREFERENCELINKS 0x00100000
+#define OFN_LONGNAMES 0x00200000
+#define OFN_ENABLESIZING 0x00800000
+#define OFN_DONTADDTORECENT 0x02000000
+#define OFN_FORCESHOWHIDDEN 0x10000000
+
+#define CDN_FIRST (0U - 601U)
+#define CDN_INITDONE (CDN_FIRST - 0)
+#define CDN_SELCHANGE (CDN_FIRST - 1)
+#define CDN_FOLDERCHANGE (CDN_FIRST - 2)
+#define CDN_HELP (CDN_FIRST - 4)
+#define CDN_FILEOK (CDN_FIRST - 5)
+#define CDN_TYPECHANGE (CDN_FIRST - 6)
+
+#define CDM_FIRST (WM_USER + 100)
+#define CDM_GETSPEC (CDM_FIRST + 0)
+#define CDM_GETFILEPATH (CDM_FIRST + 1)
+#define CDM_GETFOLDERPATH (CDM_FIRST + 2)
+#define CDM_SETCONTROLTEXT (CDM_FIRST + 4)
+#define CDM_HIDECONTROL (CDM_FIRST + 5)
+#define CDM_SETDEFEXT (CDM_FIRST + 6)
+
+// Controls of the file dialog.
+#define IDC_FILEDLG_TYPELABEL 1089
+#define IDC_FILEDLG_NAMELABEL 1090
+#define IDC_FILEDLG_TYPECOMBO 1136
+#define IDC_FILEDLG_NAMEEDIT 1148
+
+struct CHOOSECOLORW {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HWND hInstance;
+    COLORREF rgbResult;
+    COLORREF* lpCustColors;
+    DWORD Flags;
+    LPARAM lCustData;
+    LPCCHOOKPROC lpfnHook;
+    LPCWSTR lpTemplateName;
+};
+using LPCHOOSECOLORW = CHOOSECOLORW*;
+
+#define CC_RGBINIT 0x00000001
+#define CC_FULLOPEN 0x00000002
+#define CC_PREVENTFULLOPEN 0x00000004
+#define CC_SHOWHELP 0x00000008
+#define CC_ENABLEHOOK 0x00000010
+#define CC_SOLIDCOLOR 0x00000080
+#define CC_ANYCOLOR 0x00000100
+
+// Controls of the colour dialog: red, green and blue edits.
+#define IDC_COLORDLG_RED 706
+#define IDC_COLORDLG_GREEN 707
+#define IDC_COLORDLG_BLUE 708
+
+struct CHOOSEFONTW {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HDC hDC;
+    LPLOGFONTW lpLogFont;
+    INT iPointSize;
+    DWORD Flags;
+    COLORREF rgbColors;
+    LPARAM lCustData;
+    LPCFHOOKPROC lpfnHook;
+    LPCWSTR lpTemplateName;
+    HINSTANCE hInstance;
+    LPWSTR lpszStyle;
+    WORD nFontType;
+    WORD alignmentPadding;
+    INT nSizeMin;
+    INT nSizeMax;
+};
+using LPCHOOSEFONTW = CHOOSEFONTW*;
+
+#define CF_SCREENFONTS 0x00000001
+#define CF_PRINTERFONTS 0x00000002
+#define CF_SHOWHELP 0x00000004
+#define CF_ENABLEHOOK 0x00000008
+#define CF_INITTOLOGFONTSTRUCT 0x00000040
+#define CF_EFFECTS 0x00000100
+#define CF_APPLY 0x00000200
+#define CF_LIMITSIZE 0x00002000
+#define CF_FORCEFONTEXIST 0x00010000
+#define CF_TTONLY 0x00040000
+#define CF_NOSCRIPTSEL 0x00800000
+#define CF_NOVERTFONTS 0x01000000
+
+// Controls of the font dialog: face and size combo boxes.
+#define IDC_FONTDLG_FACE 1136
+#define IDC_FONTDLG_SIZE 1138
+
+#define CDERR_DIALOGFAILURE 0xFFFF
+#define CDERR_STRUCTSIZE 0x0001
+#define CDERR_INITIALIZATION 0x0002
+#define FNERR_BUFFERTOOSMALL 0x3003
+#define FNERR_INVALIDFILENAME 0x3002
+
+BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn);
+BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn);
+BOOL ChooseColorW(LPCHOOSECOLORW cc);
+BOOL ChooseFontW(LPCHOOSEFONTW cf);
+DWORD CommDlgExtendedError();
