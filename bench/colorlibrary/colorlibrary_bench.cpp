@@ -9,13 +9,17 @@
 
 namespace {
 
-const char* const kPhrases[] = {"make reds a lot more vivid",         "light greens a little more vivid",
-                                "all except skintones slightly less saturated", "dark blues more cool",
-                                "grays more warm",                     "medium yellows less contrasty",
-                                "skin tones slightly more sunny",      "sky blues more hazy"};
+const char* const kPhrases[] = {"make reds a lot more vivid",
+                                "light greens a little more vivid",
+                                "all except skintones slightly less saturated",
+                                "dark blues more cool",
+                                "grays more warm",
+                                "medium yellows less contrasty",
+                                "skin tones slightly more sunny",
+                                "sky blues more hazy"};
 
-constexpr float kCurveTable[19] = {0.2f, 0.9f, 0.1f, 0.05f, 0.1f, 0.8f,  0.2f, 0.05f, 0.1f, 0.95f,
-                                   0.1f, 0.85f, 0.9f, 0.9f, 0.15f, 0.8f, 0.95f, 0.9f, 0.1f};
+constexpr float kCurveTable[19] = {0.2f, 0.9f,  0.1f, 0.05f, 0.1f,  0.8f, 0.2f,  0.05f, 0.1f, 0.95f,
+                                   0.1f, 0.85f, 0.9f, 0.9f,  0.15f, 0.8f, 0.95f, 0.9f,  0.1f};
 constexpr float kSliders[6] = {0.1f, 0.2f, 0.3f, 0.05f, -0.05f, 0.1f};
 
 struct Picture {
@@ -32,8 +36,8 @@ struct Picture {
     }
 };
 
-using Pipeline = void (*)(unsigned char* const[3], unsigned char* const[3], int, long, long, long, const float*,
-                          const float*, const char* const*);
+using Pipeline = void (*)(unsigned char* const[3], unsigned char* const[3], int, long, long, long,
+                          const float*, const float*, const char* const*);
 
 void runPipeline(benchmark::State& state, Pipeline pipeline, long width, long height, int phraseCount,
                  const float* table, const float* sliders) {
@@ -66,8 +70,8 @@ void PlainCopy(benchmark::State& state) {
 BENCHMARK(PlainCopy)->Unit(benchmark::kMillisecond);
 
 void Phrases(benchmark::State& state) {
-    runPipeline(state, cp_adjust_image, kMegapixelWidth, kMegapixelHeight, static_cast<int>(state.range(0)), nullptr,
-                nullptr);
+    runPipeline(state, cp_adjust_image, kMegapixelWidth, kMegapixelHeight, static_cast<int>(state.range(0)),
+                nullptr, nullptr);
 }
 BENCHMARK(Phrases)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 

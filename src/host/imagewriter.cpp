@@ -122,6 +122,8 @@ std::vector<std::uint8_t> ImageWriter::encodePng(const RgbImage& image) {
     return bytes;
 }
 
-std::vector<std::uint8_t> ImageWriter::encodeJpeg(const RgbImage& image) { return JpegCompressor().encode(image); }
+std::vector<std::uint8_t> ImageWriter::encodeJpeg(const RgbImage& image) {
+    return JpegCompressor().encode(image);
+}
 
 } // namespace kvhost

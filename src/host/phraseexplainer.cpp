@@ -71,8 +71,8 @@ PhraseExplainer::Explanation PhraseExplainer::explain(const std::string& phrase)
     char weight[32];
     std::snprintf(weight, sizeof weight, "%g", static_cast<double>(m.weight));
     text += std::string("adjective:  ") + m.adjective + "\n" + "color:      " + m.color + "\n" +
-            "magnitude:  " + m.magnitude + "\n" + "adjustment: " + m.adjustment + "\n" + "weight:     " + weight +
-            "\n";
+            "magnitude:  " + m.magnitude + "\n" + "adjustment: " + m.adjustment + "\n" +
+            "weight:     " + weight + "\n";
     return {true, text};
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 // An orientation tag (rotate 90) in the camera metadata of a JPEG.
 kvhost::JpegMarker orientationMarker() {
-    return {0xE1, {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0,
-                   0, 0, 0, 0, 0, 0}};
+    return {0xE1, {'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                   0x12, 0x01, 3,   0,   1, 0, 0,   0,   6,  0, 0, 0, 0, 0, 0, 0}};
 }
 
 TEST(ImageFiles, PngKeepsEveryPixelAndTheAlpha) {
@@ -93,7 +93,8 @@ TEST(AtomicFile, AbandonedWriteLeavesTheOldFileAndNoTemporary) {
         file.commit();
     }
     EXPECT_EQ(readBytes(target), (std::vector<std::uint8_t>{7, 8}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 namespace cp {
 
-void processBlocksAvx2(BlockJob& job) { runBlocks(job); }
+void processBlocksAvx2(BlockJob& job) {
+    runBlocks(job);
+}
 
 } // namespace cp

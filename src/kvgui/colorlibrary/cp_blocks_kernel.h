@@ -25,7 +25,9 @@ inline vfloat load(const float* from) {
     __builtin_memcpy(&v, from, sizeof v);
     return v;
 }
-inline void store(float* to, vfloat v) { __builtin_memcpy(to, &v, sizeof v); }
+inline void store(float* to, vfloat v) {
+    __builtin_memcpy(to, &v, sizeof v);
+}
 
 // Runs step(r, g, b) on every vector of the block, in place.
 template <class Step> void forEachVector(Block& block, Step step) {

@@ -86,8 +86,8 @@ void cp_adjust_image_reference(unsigned char* const planes_in[3], unsigned char*
     cp_mutation_list* list = parsePhrases(phrases);
     if (pixel_count > 0 && planesGiven(planes_in) && planesGiven(planes_out)) {
         adjustPixelByPixel(cp::PlaneCursor(planes_in, row_width, row_padding),
-                           cp::PlaneCursor(planes_out, row_width, row_padding), pixel_count, curve_table, sliders,
-                           list);
+                           cp::PlaneCursor(planes_out, row_width, row_padding), pixel_count, curve_table,
+                           sliders, list);
     }
     cp_free_mutation_list(list);
 }
@@ -100,7 +100,8 @@ void cp_adjust_image(unsigned char* const planes_in[3], unsigned char* const pla
         const cp::PlaneCursor in(planes_in, row_width, row_padding);
         const cp::PlaneCursor out(planes_out, row_width, row_padding);
         const int planCount = countMutations(list);
-        auto* plans = static_cast<cp::Plan*>(planCount > 0 ? cp_malloc(sizeof(cp::Plan) * planCount) : nullptr);
+        auto* plans =
+            static_cast<cp::Plan*>(planCount > 0 ? cp_malloc(sizeof(cp::Plan) * planCount) : nullptr);
         if (planCount > 0 && plans == nullptr) {
             adjustPixelByPixel(in, out, pixel_count, curve_table, sliders, list);
         } else {

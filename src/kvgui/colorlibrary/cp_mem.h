@@ -25,7 +25,7 @@ struct cp_mutation {
     float chroma_high;
     float lightness_ramp1[2]; /* start (3 x lightness), slope */
     float lightness_ramp2[2];
-    float chroma_ramp1[2];    /* start, slope */
+    float chroma_ramp1[2]; /* start, slope */
     float chroma_ramp2[2];
     const char* adjective;
     const char* color;

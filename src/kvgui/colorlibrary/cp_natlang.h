@@ -19,11 +19,7 @@ enum {
 };
 
 /* Results of nl_parse_phrase besides 0 and -1. */
-enum {
-    CP_PARSE_NO_COLOR = 3,
-    CP_PARSE_NO_MAGNITUDE = 4,
-    CP_PARSE_NO_ADJUSTMENT = 5
-};
+enum { CP_PARSE_NO_COLOR = 3, CP_PARSE_NO_MAGNITUDE = 4, CP_PARSE_NO_ADJUSTMENT = 5 };
 
 /* The canonical word of the first member of the list found at text (after blanks), or NULL.
    On a match *next (when next is given) moves behind the member and one separator. */

@@ -27,12 +27,17 @@ using vdouble = double __attribute__((vector_size(kLanes * sizeof(double))));
 
 template <class V> using Mask = decltype(V{} < V{});
 
-inline float select(bool mask, float a, float b) { return mask ? a : b; }
+inline float select(bool mask, float a, float b) {
+    return mask ? a : b;
+}
 inline vfloat select(vmask mask, vfloat a, vfloat b) {
-    return reinterpret_cast<vfloat>((mask & reinterpret_cast<vmask>(a)) | (~mask & reinterpret_cast<vmask>(b)));
+    return reinterpret_cast<vfloat>((mask & reinterpret_cast<vmask>(a)) |
+                                    (~mask & reinterpret_cast<vmask>(b)));
 }
 
-inline bool any(bool mask) { return mask; }
+inline bool any(bool mask) {
+    return mask;
+}
 inline bool any(vmask mask) {
     uint64_t halves[kLanes / 2];
     __builtin_memcpy(halves, &mask, sizeof halves);
@@ -43,8 +48,12 @@ inline bool any(vmask mask) {
     return folded != 0;
 }
 
-inline bool both(bool a, bool b) { return a && b; }
-inline vmask both(vmask a, vmask b) { return a & b; }
+inline bool both(bool a, bool b) {
+    return a && b;
+}
+inline vmask both(vmask a, vmask b) {
+    return a & b;
+}
 
 template <class V> inline V splat(float x) {
     if constexpr (sizeof(V) == sizeof(float)) {
@@ -60,7 +69,8 @@ template <class V> inline V splat(float x) {
 
 // The mean is taken in double precision and stored as float.
 inline float mean3(float r, float g, float b) {
-    return static_cast<float>((static_cast<double>(r) + static_cast<double>(g) + static_cast<double>(b)) / 3.0);
+    return static_cast<float>((static_cast<double>(r) + static_cast<double>(g) + static_cast<double>(b)) /
+                              3.0);
 }
 inline vfloat mean3(vfloat r, vfloat g, vfloat b) {
     const vdouble sum = __builtin_convertvector(r, vdouble) + __builtin_convertvector(g, vdouble) +
@@ -68,10 +78,18 @@ inline vfloat mean3(vfloat r, vfloat g, vfloat b) {
     return __builtin_convertvector(sum / 3.0, vfloat);
 }
 
-template <class V> inline V max2(V a, V b) { return select(b > a, b, a); }
-template <class V> inline V min2(V a, V b) { return select(b < a, b, a); }
-template <class V> inline V clamp01(V x) { return select(x < 0.0f, splat<V>(0.0f), select(x > 1.0f, splat<V>(1.0f), x)); }
-template <class V> inline V chroma(V r, V g, V b) { return max2(max2(r, g), b) - min2(min2(r, g), b); }
+template <class V> inline V max2(V a, V b) {
+    return select(b > a, b, a);
+}
+template <class V> inline V min2(V a, V b) {
+    return select(b < a, b, a);
+}
+template <class V> inline V clamp01(V x) {
+    return select(x < 0.0f, splat<V>(0.0f), select(x > 1.0f, splat<V>(1.0f), x));
+}
+template <class V> inline V chroma(V r, V g, V b) {
+    return max2(max2(r, g), b) - min2(min2(r, g), b);
+}
 
 template <class V> inline Mask<V> outsideUnit(V r, V g, V b) {
     return (r < 0.0f) | (r > 1.0f) | (g < 0.0f) | (g > 1.0f) | (b < 0.0f) | (b > 1.0f);
@@ -91,12 +109,16 @@ template <class V> inline V planeMembership(const Plane* planes, int count, V r,
 }
 
 // A ramp lowers the membership to its own value where that is smaller, to 0 where it is not positive.
-template <class V> inline V lowerTo(V w, V t) { return select(t < w, select(t <= 0.0f, splat<V>(0.0f), t), w); }
+template <class V> inline V lowerTo(V w, V t) {
+    return select(t < w, select(t <= 0.0f, splat<V>(0.0f), t), w);
+}
 
 template <class V> inline V lightnessRamp(const float ramp[2], V r, V g, V b, V w) {
     return lowerTo(w, (((r + g) + b) - ramp[0]) * ramp[1]);
 }
-template <class V> inline V chromaRamp(const float ramp[2], V c, V w) { return lowerTo(w, (c - ramp[0]) * ramp[1]); }
+template <class V> inline V chromaRamp(const float ramp[2], V c, V w) {
+    return lowerTo(w, (c - ramp[0]) * ramp[1]);
+}
 
 // Brings a pixel back into [0, 1] keeping its hue; softness lets part of the overshoot remain.
 template <class V> inline void fitGamut(V& r, V& g, V& b, float softness) {
@@ -185,7 +207,9 @@ template <class V> inline void vibrance(V& r, V& g, V& b, V a) {
     respread(r, g, b, m, 1.0f + a, mc * ((1.0f + a) - a * mc));
 }
 
-template <class V> inline V contrastMean(V mc, V a) { return mc * ((1.0f - a) + (a * mc) * (3.0f - 2.0f * mc)); }
+template <class V> inline V contrastMean(V mc, V a) {
+    return mc * ((1.0f - a) + (a * mc) * (3.0f - 2.0f * mc));
+}
 
 template <class V> inline void contrastCurve(V& r, V& g, V& b, V a) {
     const V m = mean3(r, g, b);
@@ -307,7 +331,9 @@ template <Adjust K, class V> inline void adjust(const float target[3], V& r, V& 
 
 // --- the curve and vertex table and the sliders ---
 
-template <class V> inline V curveChannel(V x, float t0) { return x + (t0 * x) * (1.0f - x); }
+template <class V> inline V curveChannel(V x, float t0) {
+    return x + (t0 * x) * (1.0f - x);
+}
 
 // Interpolates between black, white and two of the six vertex colours picked by the order of
 // the channels: base * (1, 1, 1) + d1 * first + d2 * second.
@@ -352,7 +378,9 @@ template <class V> inline void curveAndVertices(const float* t, V& r, V& g, V& b
     b = out[2];
 }
 
-template <class V> inline V sliderCurve(V x, float s) { return x + (x * x - x) * s; }
+template <class V> inline V sliderCurve(V x, float s) {
+    return x + (x * x - x) * s;
+}
 
 template <class V> inline void sliders(const float* s, V& r, V& g, V& b) {
     const V m = mean3(r, g, b);

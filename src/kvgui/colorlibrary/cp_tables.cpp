@@ -40,9 +40,10 @@ constexpr std::array<Plane, 2> grayPair(int x, int y, int z) {
 }
 constexpr int R = 0, G = 1, B = 2;
 constexpr std::array<Plane, 2> kGrayPairs[] = {grayPair(G, R, B), grayPair(B, R, G), grayPair(B, G, R),
-                                                grayPair(R, G, B), grayPair(R, B, G), grayPair(G, B, R)};
+                                               grayPair(R, G, B), grayPair(R, B, G), grayPair(G, B, R)};
 constexpr std::array<Plane, 14> grayPlanes() {
-    std::array<Plane, 14> planes{{{5.7735f, 5.7735f, 5.7735f, -3.330097f}, {-5.7735f, -5.7735f, -5.7735f, 13.990403f}}};
+    std::array<Plane, 14> planes{
+        {{5.7735f, 5.7735f, 5.7735f, -3.330097f}, {-5.7735f, -5.7735f, -5.7735f, 13.990403f}}};
     for (std::size_t i = 0; i < 6; ++i) {
         planes[2 + 2 * i] = kGrayPairs[i][0];
         planes[3 + 2 * i] = kGrayPairs[i][1];
@@ -71,7 +72,9 @@ constexpr Plane kFoliageGreen[] = {{-3.83201f, 3.06561f, -0.958f, 1.766403f},
                                    {0.0f, 2.23607f, -4.47214f, 2.341657f},
                                    {-4.08248f, 8.16497f, -4.08248f, -0.224782f}};
 
-template <std::size_t N> constexpr int countOf(const Plane (&)[N]) { return static_cast<int>(N); }
+template <std::size_t N> constexpr int countOf(const Plane (&)[N]) {
+    return static_cast<int>(N);
+}
 
 // In ColorIndex order.
 constexpr ColorRange kColorRanges[] = {
@@ -116,10 +119,18 @@ constexpr Adjective kAdjectives[] = {
 };
 
 constexpr Magnitude kMagnitudes[] = {
-    {w::completely, 1.0f},      {w::a_lot_more, 0.75f},      {w::considerably_more, 0.43f},
-    {w::more, 0.3f},            {w::a_little_more, 0.15f},   {w::slightly_more, 0.09f},
-    {w::barely_more, 0.04f},    {w::barely_less, -0.04f},    {w::slightly_less, -0.09f},
-    {w::a_little_less, -0.15f}, {w::less, -0.3f},            {w::considerably_less, -0.43f},
+    {w::completely, 1.0f},
+    {w::a_lot_more, 0.75f},
+    {w::considerably_more, 0.43f},
+    {w::more, 0.3f},
+    {w::a_little_more, 0.15f},
+    {w::slightly_more, 0.09f},
+    {w::barely_more, 0.04f},
+    {w::barely_less, -0.04f},
+    {w::slightly_less, -0.09f},
+    {w::a_little_less, -0.15f},
+    {w::less, -0.3f},
+    {w::considerably_less, -0.43f},
     {w::a_lot_less, -0.75f},
 };
 
@@ -176,12 +187,24 @@ template <class Row, std::size_t N> const Row* findByWord(const Row (&rows)[N], 
 
 } // namespace
 
-const ColorRange& colorRange(ColorIndex index) { return kColorRanges[static_cast<int>(index)]; }
-const float* targetColor(Target target) { return kTargets[static_cast<int>(target)]; }
+const ColorRange& colorRange(ColorIndex index) {
+    return kColorRanges[static_cast<int>(index)];
+}
+const float* targetColor(Target target) {
+    return kTargets[static_cast<int>(target)];
+}
 
-const ColorRange* findColorRange(const char* word) { return findByWord(kColorRanges, word); }
-const Adjective* findAdjective(const char* word) { return findByWord(kAdjectives, word); }
-const Magnitude* findMagnitude(const char* word) { return findByWord(kMagnitudes, word); }
-const Adjustment* findAdjustment(const char* word) { return findByWord(kAdjustments, word); }
+const ColorRange* findColorRange(const char* word) {
+    return findByWord(kColorRanges, word);
+}
+const Adjective* findAdjective(const char* word) {
+    return findByWord(kAdjectives, word);
+}
+const Magnitude* findMagnitude(const char* word) {
+    return findByWord(kMagnitudes, word);
+}
+const Adjustment* findAdjustment(const char* word) {
+    return findByWord(kAdjustments, word);
+}
 
 } // namespace cp

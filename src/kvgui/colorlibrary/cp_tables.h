@@ -10,8 +10,25 @@ struct Plane {
 };
 
 enum class ColorIndex {
-    Colors, Red, Green, Blue, Cyan, Magenta, Yellow, White, Black, Gray, Skintone,
-    YellowGreen, Orange, Purple, Pink, Brown, SkyBlue, FoliageGreen, Count
+    Colors,
+    Red,
+    Green,
+    Blue,
+    Cyan,
+    Magenta,
+    Yellow,
+    White,
+    Black,
+    Gray,
+    Skintone,
+    YellowGreen,
+    Orange,
+    Purple,
+    Pink,
+    Brown,
+    SkyBlue,
+    FoliageGreen,
+    Count
 };
 
 struct ColorRange {
@@ -41,12 +58,45 @@ struct Magnitude {
 };
 
 enum class Adjust {
-    Lighten, Darken, Vibrance, Dull, Saturate, Toward, Fog, Haze, Sedate, Contrasty, Strong,
-    Zippy, Lively, Flat, Warm, Cool, Sunny, Brighten, Cloudy
+    Lighten,
+    Darken,
+    Vibrance,
+    Dull,
+    Saturate,
+    Toward,
+    Fog,
+    Haze,
+    Sedate,
+    Contrasty,
+    Strong,
+    Zippy,
+    Lively,
+    Flat,
+    Warm,
+    Cool,
+    Sunny,
+    Brighten,
+    Cloudy
 };
 constexpr int kAdjustCount = static_cast<int>(Adjust::Cloudy) + 1;
 
-enum class Target { None, Red, Green, Blue, Cyan, Magenta, Yellow, White, Black, Gray, Orange, Brown, Purple, Pink, Count };
+enum class Target {
+    None,
+    Red,
+    Green,
+    Blue,
+    Cyan,
+    Magenta,
+    Yellow,
+    White,
+    Black,
+    Gray,
+    Orange,
+    Brown,
+    Purple,
+    Pink,
+    Count
+};
 
 struct Adjustment {
     const char* word;

@@ -171,8 +171,8 @@ void expectThroughPipeline(const float* table, const float* sliders, Bytes in, R
 }
 
 // Vertex colours chosen so that every vertex and every order gives a different result.
-constexpr float kCurveTable[19] = {0.0f,  0.9f, 0.1f,  0.05f, 0.1f, 0.8f,  0.2f, 0.05f, 0.1f, 0.95f,
-                                   0.1f,  0.85f, 0.9f, 0.9f,  0.15f, 0.8f, 0.95f, 0.9f, 0.1f};
+constexpr float kCurveTable[19] = {0.0f, 0.9f,  0.1f, 0.05f, 0.1f,  0.8f, 0.2f,  0.05f, 0.1f, 0.95f,
+                                   0.1f, 0.85f, 0.9f, 0.9f,  0.15f, 0.8f, 0.95f, 0.9f,  0.1f};
 
 struct CurveCase {
     Bytes in;
@@ -180,12 +180,12 @@ struct CurveCase {
 };
 
 const CurveCase kCurveCases[] = {
-    {{204, 153, 51}, {0.76f, 0.58f, 0.25f}}, // R >= G >= B: red, yellow
-    {{153, 204, 51}, {0.60f, 0.72f, 0.28f}}, // G > R >= B: green, yellow
-    {{51, 204, 153}, {0.26f, 0.70f, 0.60f}}, // G >= B > R: cyan, green
-    {{51, 153, 204}, {0.25f, 0.56f, 0.75f}}, // B > G > R: cyan, blue
-    {{204, 51, 153}, {0.74f, 0.28f, 0.53f}}, // R >= B > G: magenta, red
-    {{153, 51, 204}, {0.57f, 0.28f, 0.71f}}, // B > R >= G: magenta, blue
+    {{204, 153, 51}, {0.76f, 0.58f, 0.25f}},                       // R >= G >= B: red, yellow
+    {{153, 204, 51}, {0.60f, 0.72f, 0.28f}},                       // G > R >= B: green, yellow
+    {{51, 204, 153}, {0.26f, 0.70f, 0.60f}},                       // G >= B > R: cyan, green
+    {{51, 153, 204}, {0.25f, 0.56f, 0.75f}},                       // B > G > R: cyan, blue
+    {{204, 51, 153}, {0.74f, 0.28f, 0.53f}},                       // R >= B > G: magenta, red
+    {{153, 51, 204}, {0.57f, 0.28f, 0.71f}},                       // B > R >= G: magenta, blue
     {{128, 128, 128}, {128 / 255.0f, 128 / 255.0f, 128 / 255.0f}}, // grays stay gray
 };
 

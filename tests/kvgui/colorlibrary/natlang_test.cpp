@@ -102,10 +102,12 @@ TEST(ParsePhrase, NullArgumentsAreReported) {
     List list = newList();
     EXPECT_EQ(nl_parse_phrase(list.get(), nullptr), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "cp_error ERROR e:\\builds\\5.368.7.0\\mainline\\src\\uicomponent\\colorlibrary\\cp_natlang line 312  "
+              "cp_error ERROR e:\\builds\\5.368.7.0\\mainline\\src\\uicomponent\\colorlibrary\\cp_natlang "
+              "line 312  "
               "m==NULL\n\n"
               "cp_error function: nl_parse_phrase\n"
-              "cp_error ERROR e:\\builds\\5.368.7.0\\mainline\\src\\uicomponent\\colorlibrary\\cp_natlang line 315  "
+              "cp_error ERROR e:\\builds\\5.368.7.0\\mainline\\src\\uicomponent\\colorlibrary\\cp_natlang "
+              "line 315  "
               "phrase==NULL\n\n"
               "cp_error function: nl_parse_phrase\n");
 }
@@ -117,7 +119,8 @@ TEST(TokenWord, CanonicalWordIsOneConstant) {
     EXPECT_EQ(fromPlural, fromCanonical);
     EXPECT_EQ(token_nl_word(CP_LIST_ADJECTIVE, "all colors except reds", nullptr),
               token_nl_word(CP_LIST_ADJECTIVE, "non reds", nullptr));
-    EXPECT_EQ(token_nl_word(CP_LIST_ADJUSTMENT, "lighter", nullptr), token_nl_word(CP_LIST_ADJUSTMENT, "light", nullptr));
+    EXPECT_EQ(token_nl_word(CP_LIST_ADJUSTMENT, "lighter", nullptr),
+              token_nl_word(CP_LIST_ADJUSTMENT, "light", nullptr));
 }
 
 TEST(TokenWord, NextMovesBehindWordAndOneSeparator) {
@@ -163,26 +166,46 @@ struct WeightCase {
 };
 
 const WeightCase kWeightCases[] = {
-    {"colors completely light", 1.0},          {"colors a lot more light", 0.75},
-    {"colors considerably more light", 0.43},  {"colors more light", 0.3},
-    {"colors moderately more light", 0.3},     {"colors a little more light", 0.15},
-    {"colors slightly more light", 0.09},      {"colors barely more light", 0.04},
-    {"colors barely less light", -0.04},       {"colors slightly less light", -0.09},
-    {"colors a little less light", -0.15},     {"colors less light", -0.3},
-    {"colors moderately less light", -0.3},    {"colors considerably less light", -0.43},
-    {"colors a lot less light", -0.75},        {"colors more dark", 0.3},
-    {"colors a lot more vivid", 0.75 * 0.4},   {"colors completely vivid", 1.0},
-    {"colors less dull", -0.3 * 0.5},          {"colors slightly less saturated", -0.09 * 0.27},
-    {"colors more red", 0.3 * 0.3},            {"colors completely red", 0.67},
-    {"colors completely pink", 0.67},          {"colors a lot less orange", -0.75 * 0.3},
-    {"colors more white", 0.3 * 0.9},          {"colors completely gray", 1.0},
-    {"colors more foggy", 0.3 * 0.73},         {"colors more hazy", 0.3 * 0.73},
-    {"colors more sedate", 0.3},               {"colors more contrasty", 0.3 * 0.7},
-    {"colors more strong", 0.3 * 0.3},         {"colors more zippy", 0.3},
-    {"colors more lively", 0.3},               {"colors more flat", 0.3},
-    {"colors more warm", 0.3},                 {"colors more cool", 0.3},
-    {"colors more sunny", 0.3 * 0.7},          {"colors more bright", 0.3 * 0.5},
-    {"colors more cloudy", 0.3 * 0.8},         {"colors completely cloudy", 1.0},
+    {"colors completely light", 1.0},
+    {"colors a lot more light", 0.75},
+    {"colors considerably more light", 0.43},
+    {"colors more light", 0.3},
+    {"colors moderately more light", 0.3},
+    {"colors a little more light", 0.15},
+    {"colors slightly more light", 0.09},
+    {"colors barely more light", 0.04},
+    {"colors barely less light", -0.04},
+    {"colors slightly less light", -0.09},
+    {"colors a little less light", -0.15},
+    {"colors less light", -0.3},
+    {"colors moderately less light", -0.3},
+    {"colors considerably less light", -0.43},
+    {"colors a lot less light", -0.75},
+    {"colors more dark", 0.3},
+    {"colors a lot more vivid", 0.75 * 0.4},
+    {"colors completely vivid", 1.0},
+    {"colors less dull", -0.3 * 0.5},
+    {"colors slightly less saturated", -0.09 * 0.27},
+    {"colors more red", 0.3 * 0.3},
+    {"colors completely red", 0.67},
+    {"colors completely pink", 0.67},
+    {"colors a lot less orange", -0.75 * 0.3},
+    {"colors more white", 0.3 * 0.9},
+    {"colors completely gray", 1.0},
+    {"colors more foggy", 0.3 * 0.73},
+    {"colors more hazy", 0.3 * 0.73},
+    {"colors more sedate", 0.3},
+    {"colors more contrasty", 0.3 * 0.7},
+    {"colors more strong", 0.3 * 0.3},
+    {"colors more zippy", 0.3},
+    {"colors more lively", 0.3},
+    {"colors more flat", 0.3},
+    {"colors more warm", 0.3},
+    {"colors more cool", 0.3},
+    {"colors more sunny", 0.3 * 0.7},
+    {"colors more bright", 0.3 * 0.5},
+    {"colors more cloudy", 0.3 * 0.8},
+    {"colors completely cloudy", 1.0},
 };
 
 class Weight : public ::testing::TestWithParam<WeightCase> {};
@@ -215,7 +238,8 @@ TEST(AddSentence, NullArgumentsAreReportedInOrder) {
     const char* reds = token_nl_word(CP_LIST_COLOR, "reds", nullptr);
     const char* more = token_nl_word(CP_LIST_MAGNITUDE, "more", nullptr);
     const char* red = token_nl_word(CP_LIST_ADJUSTMENT, "red", nullptr);
-    const std::string prefix = "cp_error ERROR e:\\builds\\5.368.7.0\\mainline\\src\\uicomponent\\colorlibrary\\cp_natlang line ";
+    const std::string prefix =
+        "cp_error ERROR e:\\builds\\5.368.7.0\\mainline\\src\\uicomponent\\colorlibrary\\cp_natlang line ";
     const std::string tail = "==NULL\n\ncp_error funtion: add_nl_sentence\n";
 
     testing::internal::CaptureStdout();
@@ -225,8 +249,8 @@ TEST(AddSentence, NullArgumentsAreReportedInOrder) {
     EXPECT_EQ(add_nl_sentence(list.get(), all, reds, nullptr, red), -1);
     EXPECT_EQ(add_nl_sentence(list.get(), all, reds, more, nullptr), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              prefix + "1179  mutation" + tail + prefix + "1180  adjective" + tail + prefix + "1181  color" + tail +
-                  prefix + "1182  magnitude" + tail + prefix + "1183  adjustment" + tail);
+              prefix + "1179  mutation" + tail + prefix + "1180  adjective" + tail + prefix + "1181  color" +
+                  tail + prefix + "1182  magnitude" + tail + prefix + "1183  adjustment" + tail);
     EXPECT_EQ(list->first, nullptr);
     EXPECT_EQ(add_nl_sentence(list.get(), all, reds, more, red), 0);
     EXPECT_NE(list->first, nullptr);
@@ -245,7 +269,9 @@ TEST(AddSentence, RefusesWordsThatAreNotCanonicalConstants) {
     EXPECT_EQ(list->first, nullptr);
 }
 
-void* failingAllocator(size_t) { return nullptr; }
+void* failingAllocator(size_t) {
+    return nullptr;
+}
 
 TEST(Memory, AllocationFailureIsReportedAndDropsThePhrase) {
     List list = parsed({"reds more red"});
@@ -258,9 +284,11 @@ TEST(Memory, AllocationFailureIsReportedAndDropsThePhrase) {
     EXPECT_EQ(result, -1);
     EXPECT_EQ(countMutations(list.get()), 1);
     EXPECT_EQ(list->first->next, nullptr);
-    EXPECT_EQ(output, "cp_error ERROR e:\\builds\\5.368.7.0\\mainline\\src\\uicomponent\\colorlibrary\\cp_mem line 78  "
-                      "v==NULL\n\ncp_error cp_malloc failure (" +
-                          std::to_string(sizeof(cp_mutation)) + " byte request)\n");
+    EXPECT_EQ(
+        output,
+        "cp_error ERROR e:\\builds\\5.368.7.0\\mainline\\src\\uicomponent\\colorlibrary\\cp_mem line 78  "
+        "v==NULL\n\ncp_error cp_malloc failure (" +
+            std::to_string(sizeof(cp_mutation)) + " byte request)\n");
 }
 
 TEST(Memory, SharedListIsFreedByItsLastOwner) {
