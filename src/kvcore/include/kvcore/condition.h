@@ -16,6 +16,7 @@ class ConstrainableFeature {
 public:
     ConstrainableFeature(FeatureIdWithContext feature) : feature_(std::move(feature)) {} // NOLINT
     ConstrainableFeature(DataModelIds::tagFeatureEnum feature) : feature_(feature) {}    // NOLINT
+    ConstrainableFeature(FeatureId feature) : feature_(feature) {}                       // NOLINT
     const FeatureIdWithContext& GetFeatureIdWithContext() const { return feature_; }
 
 private:
