@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <new>
 
 namespace kvhost {
 
@@ -66,6 +69,92 @@ private:
     unsigned long size_ = 0;
 };
 
+// The camera metadata of a JPEG input, as a PNG carries it (without the "Exif\0\0" header), so
+// that the orientation survives the change of format.
+const JpegMarker* cameraMetadata(const RgbImage& image) {
+    static constexpr std::uint8_t kExifHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
+    for (const JpegMarker& marker : image.markers) {
+        if (marker.code == JPEG_APP0 + 1 && marker.data.size() > sizeof kExifHeader &&
+            std::equal(std::begin(kExifHeader), std::end(kExifHeader), marker.data.begin())) {
+            return &marker;
+        }
+    }
+    return nullptr;
+}
+
+struct PngErrors {
+    char text[200] = {};
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+    auto* errors = static_cast<PngErrors*>(png_get_error_ptr(png));
+    std::snprintf(errors->text, sizeof errors->text, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    bool outOfMemory = false;
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    if (outOfMemory) {
+        png_error(png, "out of memory");
+    }
+}
+
+void flushPngBytes(png_structp) {}
+
+// libpng reports errors by longjmp back into this function, which holds nothing that needs
+// destroying; the C++ objects live in the caller.
+bool writePng(png_structp png, png_infop info, const RgbImage& image, bool hasAlpha, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (const JpegMarker* exif = cameraMetadata(image)) {
+        png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif->data.size() - 6),
+                       const_cast<png_bytep>(exif->data.data() + 6));
+    }
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+class PngCompressor {
+public:
+    PngCompressor()
+        : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors_, onPngError, onPngWarning)),
+          info_(png_ != nullptr ? png_create_info_struct(png_) : nullptr) {}
+    ~PngCompressor() { png_destroy_write_struct(&png_, &info_); }
+    PngCompressor(const PngCompressor&) = delete;
+    PngCompressor& operator=(const PngCompressor&) = delete;
+
+    std::vector<std::uint8_t> encode(const RgbImage& image, bool hasAlpha, png_bytepp rows) {
+        if (png_ == nullptr || info_ == nullptr) {
+            throw ImageError("cannot encode PNG: out of memory");
+        }
+        std::vector<std::uint8_t> bytes;
+        png_set_write_fn(png_, &bytes, appendPngBytes, flushPngBytes);
+        if (!writePng(png_, info_, image, hasAlpha, rows)) {
+            throw ImageError(std::string("cannot encode PNG: ") + errors_.text);
+        }
+        return bytes;
+    }
+
+private:
+    PngErrors errors_;
+    png_structp png_;
+    png_infop info_;
+};
+
 } // namespace
 
 std::optional<ImageFormat> ImageWriter::formatForPath(const std::string& path) {
@@ -92,34 +181,21 @@ std::vector<std::uint8_t> ImageWriter::encode(const RgbImage& image, ImageFormat
 std::vector<std::uint8_t> ImageWriter::encodePng(const RgbImage& image) {
     const bool hasAlpha = !image.alpha.empty();
     const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> rgba;
     if (hasAlpha) {
-        pixels.resize(count * 4);
+        rgba.resize(count * 4);
         for (std::size_t i = 0; i < count; ++i) {
-            std::copy_n(&image.rgb[i * 3], 3, &pixels[i * 4]);
-            pixels[i * 4 + 3] = image.alpha[i];
+            std::copy_n(&image.rgb[i * 3], 3, &rgba[i * 4]);
+            rgba[i * 4 + 3] = image.alpha[i];
         }
     }
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = hasAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    const void* source = hasAlpha ? pixels.data() : image.rgb.data();
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&png, nullptr, &size, 0, source, 0, nullptr) == 0) {
-        const std::string message = png.message;
-        png_image_free(&png);
-        throw ImageError("cannot encode PNG: " + message);
+    const std::uint8_t* pixels = hasAlpha ? rgba.data() : image.rgb.data();
+    const std::size_t stride = static_cast<std::size_t>(image.width) * (hasAlpha ? 4 : 3);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        rows[y] = const_cast<png_bytep>(pixels + y * stride);
     }
-    std::vector<std::uint8_t> bytes(size);
-    if (png_image_write_to_memory(&png, bytes.data(), &size, 0, source, 0, nullptr) == 0) {
-        const std::string message = png.message;
-        png_image_free(&png);
-        throw ImageError("cannot encode PNG: " + message);
-    }
-    bytes.resize(size);
-    return bytes;
+    return PngCompressor().encode(image, hasAlpha, rows.data());
 }
 
 std::vector<std::uint8_t> ImageWriter::encodeJpeg(const RgbImage& image) {

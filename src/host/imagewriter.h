@@ -9,7 +9,8 @@
 
 namespace kvhost {
 
-// Encodes pictures as PNG (alpha kept) or JPEG (metadata and colour profile of a JPEG input kept).
+// Encodes pictures as PNG (alpha and the camera metadata of a JPEG input kept) or JPEG (metadata
+// and colour profile of a JPEG input kept).
 class ImageWriter {
 public:
     static std::vector<std::uint8_t> encode(const RgbImage& image, ImageFormat format);

@@ -48,6 +48,20 @@ TEST(ImageFiles, JpegKeepsSizeColoursAndMetadata) {
     EXPECT_EQ(back.markers[0].data, orientationMarker().data);
 }
 
+TEST(ImageFiles, PngCarriesTheCameraMetadataOfAJpeg) {
+    RgbImage picture = testPicture(16, 8);
+    picture.markers.push_back(orientationMarker());
+    const std::vector<std::uint8_t> png = ImageWriter::encode(picture, ImageFormat::Png);
+    const std::string bytes(png.begin(), png.end());
+    const std::size_t chunk = bytes.find("eXIf");
+    ASSERT_NE(chunk, std::string::npos);
+    const std::vector<std::uint8_t> exif = orientationMarker().data;
+    const std::vector<std::uint8_t> tiff(exif.begin() + 6, exif.end());
+    EXPECT_EQ(std::vector<std::uint8_t>(png.begin() + chunk + 4, png.begin() + chunk + 4 + tiff.size()), tiff);
+    EXPECT_EQ(png[chunk - 1], tiff.size()) << "chunk length";
+    EXPECT_EQ(ImageReader().decode(png).rgb, picture.rgb);
+}
+
 TEST(ImageFiles, BrokenPicturesAreErrors) {
     const std::vector<std::uint8_t> png = ImageWriter::encode(testPicture(64, 64), ImageFormat::Png);
     const std::vector<std::uint8_t> jpeg = ImageWriter::encode(testPicture(64, 64), ImageFormat::Jpeg);
