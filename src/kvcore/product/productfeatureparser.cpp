@@ -27,7 +27,8 @@ const std::vector<KindInfo>& kinds() {
         {"boolean", FeatureKind::Boolean, {"default"}},
         {"integer", FeatureKind::Integer, {"min", "max", "step", "default"}},
         {"string", FeatureKind::String, {"default", "min_chars", "max_chars", "chars"}},
-        {"bytes", FeatureKind::Bytes, {"default"}},
+        // Passcodes are bytes with the length and character rules of a string.
+        {"bytes", FeatureKind::Bytes, {"default", "min_chars", "max_chars", "chars"}},
         {"dimension", FeatureKind::Dimension, {"min", "max", "step", "default", "units"}},
         {"range", FeatureKind::Range, {"min", "max", "step", "default"}},
         {"list_of_features", FeatureKind::ListOfFeatures, {"members"}},
@@ -280,17 +281,21 @@ void ProductFeatureParser::checkLimits(const FeatureDefinition& feature, const P
         (feature.defaultRangeTo < feature.defaultInteger || feature.defaultRangeTo > feature.maximum)) {
         failAt("default", "the default range must run upwards inside the minimum and maximum");
     }
-    if (feature.kind == FeatureKind::String) {
+    if (feature.kind == FeatureKind::String || feature.kind == FeatureKind::Bytes) {
         if (feature.minimumCharacters > feature.maximumCharacters) {
             failAt("max_chars", "max_chars is below min_chars");
         }
-        const auto length = static_cast<int>(feature.defaultString.size());
-        if (length < feature.minimumCharacters || length > feature.maximumCharacters) {
-            failAt("default", "the default text's length is outside min_chars to max_chars");
+        const std::wstring text = feature.kind == FeatureKind::String
+                                      ? feature.defaultString
+                                      : std::wstring(feature.defaultBytes.begin(), feature.defaultBytes.end());
+        // An empty default means nothing entered yet, which the limits do not forbid.
+        const auto length = static_cast<int>(text.size());
+        if (length > 0 && (length < feature.minimumCharacters || length > feature.maximumCharacters)) {
+            failAt("default", "the default's length is outside min_chars to max_chars");
         }
         const std::wstring& allowed = feature.supportedCharacters;
-        if (!allowed.empty() && feature.defaultString.find_first_not_of(allowed) != std::wstring::npos) {
-            failAt("default", "the default text holds characters that chars does not allow");
+        if (!allowed.empty() && text.find_first_not_of(allowed) != std::wstring::npos) {
+            failAt("default", "the default holds characters that chars does not allow");
         }
     }
     if (feature.kind == FeatureKind::ListOfValues || feature.kind == FeatureKind::ListOfFeatures) {

@@ -148,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadProductCase{"DuplicateValue", "features.ini", "5421 LongEdge", "5420 LongEdge", "features.ini", 9, "value"},
         BadProductCase{"DefaultNotAValue", "features.ini", "default = OneSided", "default = Sideways", "features.ini", 10, "default"},
         BadProductCase{"DefaultOutsideLimits", "features.ini", "default = 0", "default = 3", "features.ini", 29, "default"},
+        BadProductCase{"DefaultWithDisallowedCharacter", "features.ini", "max_chars = 10", "max_chars = 10\nchars = \"abc\"\ndefault = \"ab!\"", "features.ini", 25, "default"},
         BadProductCase{"NumberOutOfRange", "features.ini", "max = 2", "max = 99999999999999", "features.ini", 28, "max"},
         BadProductCase{"FeatureNumberTooLarge", "features.ini", "[feature 696 Help]", "[feature 70000 Help]", "features.ini", 21, "feature"},
         BadProductCase{"NoValueIsReserved", "features.ini", "5421 LongEdge", "5001 LongEdge", "features.ini", 9, "value"},
