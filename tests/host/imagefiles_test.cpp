@@ -57,7 +57,8 @@ TEST(ImageFiles, PngCarriesTheCameraMetadataOfAJpeg) {
     ASSERT_NE(chunk, std::string::npos);
     const std::vector<std::uint8_t> exif = orientationMarker().data;
     const std::vector<std::uint8_t> tiff(exif.begin() + 6, exif.end());
-    EXPECT_EQ(std::vector<std::uint8_t>(png.begin() + chunk + 4, png.begin() + chunk + 4 + tiff.size()), tiff);
+    EXPECT_EQ(std::vector<std::uint8_t>(png.begin() + chunk + 4, png.begin() + chunk + 4 + tiff.size()),
+              tiff);
     EXPECT_EQ(png[chunk - 1], tiff.size()) << "chunk length";
     EXPECT_EQ(ImageReader().decode(png).rgb, picture.rgb);
 }

@@ -4,7 +4,9 @@
 #include "cp_pixel.h"
 #include "cp_tables.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -51,6 +53,43 @@ void adjustPixelByPixel(cp::PlaneCursor in, cp::PlaneCursor out, long pixelCount
     }
 }
 
+// Same channel order in both, each three adjacent bytes: whole runs of pixels copy at once.
+bool sameAdjacentLayout(const cp::PlaneCursor& in, const cp::PlaneCursor& out) {
+    for (int k = 0; k < 3; ++k) {
+        if (in.plane(k) - in.plane(0) != out.plane(k) - out.plane(0)) {
+            return false;
+        }
+    }
+    const long offsets[3] = {0, in.plane(1) - in.plane(0), in.plane(2) - in.plane(0)};
+    const long low = std::min({offsets[0], offsets[1], offsets[2]});
+    const long high = std::max({offsets[0], offsets[1], offsets[2]});
+    return high - low == 2 && offsets[0] != offsets[1] && offsets[1] != offsets[2] &&
+           offsets[0] != offsets[2];
+}
+
+// With nothing to apply every byte comes back as it was (x / 255 * 255 + 0.5 truncates to x for
+// all 256 values), so the pixels are copied.
+void copyPixels(cp::PlaneCursor in, cp::PlaneCursor out, long pixelCount) {
+    const bool runs = sameAdjacentLayout(in, out);
+    for (long done = 0; done < pixelCount;) {
+        const long run = std::min(in.run(pixelCount - done), out.run(pixelCount - done));
+        if (runs) {
+            const unsigned char* from = std::min({in.plane(0), in.plane(1), in.plane(2)});
+            unsigned char* to = std::min({out.plane(0), out.plane(1), out.plane(2)});
+            std::memmove(to, from, static_cast<std::size_t>(3 * run));
+        } else {
+            for (int k = 0; k < 3; ++k) {
+                for (long i = 0; i < run; ++i) {
+                    out.plane(k)[3 * i] = in.plane(k)[3 * i];
+                }
+            }
+        }
+        in.skip(run);
+        out.skip(run);
+        done += run;
+    }
+}
+
 int countMutations(const cp_mutation_list* list) {
     int count = 0;
     for (const cp_mutation* m = list != nullptr ? list->first : nullptr; m != nullptr; m = m->next) {
@@ -76,6 +115,24 @@ cp::Plan planFor(const cp_mutation& m, int position) {
                     (position & 3) == 3};
 }
 
+void adjustInBlocks(cp::PlaneCursor in, cp::PlaneCursor out, long pixelCount, const float* curveTable,
+                    const float* sliders, cp_mutation_list* list) {
+    const int planCount = countMutations(list);
+    auto* plans = static_cast<cp::Plan*>(planCount > 0 ? cp_malloc(sizeof(cp::Plan) * planCount) : nullptr);
+    if (planCount > 0 && plans == nullptr) {
+        adjustPixelByPixel(in, out, pixelCount, curveTable, sliders, list);
+        return;
+    }
+    int position = 0;
+    for (const cp_mutation* m = list != nullptr ? list->first : nullptr; m != nullptr; m = m->next) {
+        plans[position] = planFor(*m, position);
+        ++position;
+    }
+    cp::BlockJob job{in, out, pixelCount, curveTable, sliders, plans, planCount, list != nullptr};
+    cp::processBlocks(job);
+    std::free(plans);
+}
+
 } // namespace
 
 extern "C" {
@@ -99,21 +156,11 @@ void cp_adjust_image(unsigned char* const planes_in[3], unsigned char* const pla
     if (pixel_count > 0 && planesGiven(planes_in) && planesGiven(planes_out)) {
         const cp::PlaneCursor in(planes_in, row_width, row_padding);
         const cp::PlaneCursor out(planes_out, row_width, row_padding);
-        const int planCount = countMutations(list);
-        auto* plans =
-            static_cast<cp::Plan*>(planCount > 0 ? cp_malloc(sizeof(cp::Plan) * planCount) : nullptr);
-        if (planCount > 0 && plans == nullptr) {
-            adjustPixelByPixel(in, out, pixel_count, curve_table, sliders, list);
+        if (curve_table == nullptr && sliders == nullptr && list == nullptr) {
+            copyPixels(in, out, pixel_count);
         } else {
-            int position = 0;
-            for (const cp_mutation* m = list != nullptr ? list->first : nullptr; m != nullptr; m = m->next) {
-                plans[position] = planFor(*m, position);
-                ++position;
-            }
-            cp::BlockJob job{in, out, pixel_count, curve_table, sliders, plans, planCount, list != nullptr};
-            cp::processBlocks(job);
+            adjustInBlocks(in, out, pixel_count, curve_table, sliders, list);
         }
-        std::free(plans);
     }
     cp_free_mutation_list(list);
 }

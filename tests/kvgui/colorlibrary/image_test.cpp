@@ -109,6 +109,36 @@ TEST_P(BlockKernel, NothingToApplyWritesEveryByteBack) {
     }
 }
 
+TEST(Image, OutputMayOrderTheChannelsDifferently) {
+    const Picture picture = randomPicture(13, 5, 9);
+    for (Pipeline pipeline : {cp_adjust_image, cp_adjust_image_reference}) {
+        for (const char* phrase : {static_cast<const char*>(nullptr), "reds more red"}) {
+            Picture in = picture;
+            Picture out = picture;
+            unsigned char* inPlanes[3];
+            in.planes(inPlanes); // blue first in memory
+            unsigned char* outPlanes[3] = {out.bytes.data(), out.bytes.data() + 1,
+                                           out.bytes.data() + 2}; // red first
+            const char* phrases[] = {phrase, nullptr};
+            pipeline(inPlanes, outPlanes, 3, in.width * in.height, in.width, in.padding, nullptr, nullptr,
+                     phrase != nullptr ? phrases : nullptr);
+            Picture expected = picture;
+            unsigned char* expectedPlanes[3];
+            expected.planes(expectedPlanes);
+            cp_adjust_image_reference(expectedPlanes, expectedPlanes, 3, in.width * in.height, in.width,
+                                      in.padding, nullptr, nullptr, phrase != nullptr ? phrases : nullptr);
+            for (long row = 0; row < in.height; ++row) {
+                for (long x = 0; x < in.width; ++x) {
+                    const long at = row * (3 * in.width + in.padding) + 3 * x;
+                    EXPECT_EQ(out.bytes[at], expected.bytes[at + 2]);
+                    EXPECT_EQ(out.bytes[at + 1], expected.bytes[at + 1]);
+                    EXPECT_EQ(out.bytes[at + 2], expected.bytes[at]);
+                }
+            }
+        }
+    }
+}
+
 TEST(Image, ZeroPixelsTouchNothing) {
     unsigned char pixel[3] = {1, 2, 3};
     unsigned char* planes[3] = {pixel + 2, pixel + 1, pixel};
