@@ -44,6 +44,7 @@ public:
     std::vector<DRAWITEMSTRUCT> drawn;            // WM_DRAWITEM requests
     std::vector<MEASUREITEMSTRUCT> measured;      // WM_MEASUREITEM requests
     UINT measureHeight = 20;
+    bool recordColors = false;  // also log WM_CTLCOLORSTATIC
     std::function<void(UINT, WPARAM, LPARAM)> onMessage;
 
 private:
@@ -82,7 +83,11 @@ private:
             mis->itemHeight = self->measureHeight;
             return TRUE;
         }
-        case WM_CTLCOLORSTATIC: self->log.push_back("ctlcolorstatic"); return 0;
+        case WM_CTLCOLORSTATIC:
+            if (self->recordColors) {
+                self->log.push_back("ctlcolorstatic");
+            }
+            return 0;
         default: return DefWindowProcW(hwnd, msg, wParam, lParam);
         }
     }
