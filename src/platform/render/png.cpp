@@ -118,8 +118,8 @@ bool EncodeInto(const Image& image, std::vector<unsigned char>& out, std::vector
     }
     png_set_write_fn(png, &out, AppendBytes, nullptr);
     // Pictures of dialogs are mostly flat colour: fast compression loses little.
-    png_set_compression_level(png, 3);
-    png_set_filter(png, 0, PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, 0, PNG_FILTER_SUB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

@@ -110,7 +110,7 @@ private:
         DWORD exStyle = ExStyleOf(window);
         SIZE size{frame.window.right - frame.window.left, frame.window.bottom - frame.window.top};
         // Frames are not part of the client: this DC covers the whole window rectangle.
-        CanvasDc frameDc(session_.canvas(), POINT{frame.window.left, frame.window.top}, size, frame.clip, false);
+        CanvasDc frameDc(session_.canvas(), POINT{frame.window.left, frame.window.top}, size, frame.clip, frame.mirrored);
         HDC dc = frameDc.get();
         RECT r{0, 0, size.cx, size.cy};
         bool caption = (style & WS_CAPTION) == WS_CAPTION;
