@@ -290,21 +290,25 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     if (relation == GW_OWNER) {
         return w->owner ? w->owner->handle() : nullptr;
     }
-    std::vector<HWND> siblings;
     if (w->parent) {
-        for (Window* s : w->parent->children) {
-            siblings.push_back(s->handle());
+        const auto& siblings = w->parent->children;
+        auto it = std::find(siblings.begin(), siblings.end(), w);
+        switch (relation) {
+        case GW_HWNDFIRST: return siblings.front()->handle();
+        case GW_HWNDLAST: return siblings.back()->handle();
+        case GW_HWNDNEXT: return (it + 1) < siblings.end() ? (*(it + 1))->handle() : nullptr;
+        case GW_HWNDPREV: return it > siblings.begin() ? (*(it - 1))->handle() : nullptr;
+        default: return nullptr;
         }
-    } else {
-        siblings = Wm().topLevelWindows();
-        std::reverse(siblings.begin(), siblings.end());  // the newest top-level window is on top
     }
-    auto it = std::find(siblings.begin(), siblings.end(), hwnd);
+    auto tops = Wm().topLevelWindows();
+    std::reverse(tops.begin(), tops.end());  // the newest top-level window is on top
+    auto it = std::find(tops.begin(), tops.end(), hwnd);
     switch (relation) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return (it + 1) < siblings.end() ? *(it + 1) : nullptr;
-    case GW_HWNDPREV: return it > siblings.begin() ? *(it - 1) : nullptr;
+    case GW_HWNDFIRST: return tops.front();
+    case GW_HWNDLAST: return tops.back();
+    case GW_HWNDNEXT: return (it + 1) < tops.end() ? *(it + 1) : nullptr;
+    case GW_HWNDPREV: return it > tops.begin() ? *(it - 1) : nullptr;
     default: return nullptr;
     }
 }
