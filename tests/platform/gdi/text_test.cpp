@@ -1,6 +1,8 @@
 // Fonts stand in for the Windows faces, measure consistently and draw where they are asked to.
 #include "gdifixture.h"
 
+#include "platform/detail/fontmetrics.h"
+
 #include <cwchar>
 
 using platform::testing::MemoryCanvas;
@@ -144,6 +146,15 @@ TEST_F(TextTest, ExtTextOutFillsTheOpaqueRectangle) {
     RECT r{0, 0, 20, 20};
     ExtTextOutW(canvas_.dc(), 0, 0, ETO_OPAQUE, &r, L"", 0, nullptr);
     EXPECT_EQ(canvas_.count(RGB(0, 255, 0)), 400);
+}
+
+TEST(DialogBaseUnits, EightPointDialogFontMeasuresLikeTheClassicSixByThirteen) {
+    SIZE units = platform::detail::MeasureDialogBaseUnits(L"MS Shell Dlg", 8);
+    EXPECT_NEAR(units.cx, 6, 1);
+    EXPECT_NEAR(units.cy, 13, 1);
+    SIZE larger = platform::detail::MeasureDialogBaseUnits(L"MS Shell Dlg", 12);
+    EXPECT_GT(larger.cx, units.cx);
+    EXPECT_GT(larger.cy, units.cy);
 }
 
 } // namespace
