@@ -2,6 +2,7 @@
 
 #include "kvutil/korvanexception.h"
 #include "kvutil/textresourceloader.h"
+#include "win32/api.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -323,3 +324,5 @@ CKString& CKString::operator+=(wchar_t ch) {
 std::wstring CKString::ResourceFormat(unsigned int resourceId) {
     return TextResourceLoader::LoadStringW(resourceId).str();
 }
+
+BOOL CKString::SetWindowTextW(HWND window) const { return ::SetWindowTextW(window, text_.c_str()); }

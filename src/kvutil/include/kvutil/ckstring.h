@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kvutil/formatliteral.h"
+#include "win32/types.h"
 
 #include <compare>
 #include <cstddef>
@@ -88,6 +89,9 @@ public:
     // ReleaseBuffer, use no other member. ReleaseBuffer(-1) takes the text up to the first zero.
     wchar_t* GetBuffer(int minLength);
     void ReleaseBuffer(int newLength = -1);
+
+    // Makes this the window's text; false when the window does not exist.
+    BOOL SetWindowTextW(HWND window) const;
 
     CKString& operator+=(const CKString& other);
     CKString& operator+=(const wchar_t* other);

@@ -8,6 +8,7 @@
 
 #include "kvutil/basicexecutioncontext.h"
 #include "kvutil/ckstring.h"
+#include "win32/types.h"
 
 #include <exception>
 #include <string>
@@ -36,6 +37,11 @@ public:
     // Works for any std::exception; a KorvanException adds its origin and records.
     static CKString BuildDisplayMessage(const std::exception& caught, const char* function, int line,
                                         const char* file);
+
+    // Shows that text in an error message box on the owner (none: no owner), read right to left
+    // when the current language is. Answers the message box's result.
+    static int DisplayExceptionMessage(const std::exception& caught, const char* function, int line,
+                                       const char* file, HWND owner = nullptr);
 
 private:
     std::string name_;
