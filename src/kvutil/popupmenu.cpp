@@ -113,6 +113,12 @@ const PopupMenuData* PopupMenu::track(POINT screen) {
         }
         const UINT flags = MF_OWNERDRAW | (item.greyed ? MF_GRAYED : 0) | (item.checked ? MF_CHECKED : 0);
         AppendMenuW(menu.get(), flags, item.commandId, reinterpret_cast<LPCWSTR>(&item));
+        // The entry draws itself, but keeps its text for screen readers and keyboard search.
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING;
+        info.dwTypeData = const_cast<LPWSTR>(item.text.GetString());
+        SetMenuItemInfoW(menu.get(), item.commandId, FALSE, &info);
     }
     UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
     if (TextResourceLoader::IsRightToLeftLanguage()) {

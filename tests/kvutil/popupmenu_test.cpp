@@ -44,7 +44,7 @@ protected:
 } // namespace
 
 TEST_F(PopupMenuTest, ChoosingACommandAnswersItsEntry) {
-    ui.chooseMenuItem(static_cast<UINT>(kMore));
+    ui.chooseMenuItem(L"More sizes...");
     const PopupMenuData* chosen = menu.track(POINT{100, 100});
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->commandId, kMore);
@@ -53,7 +53,8 @@ TEST_F(PopupMenuTest, ChoosingACommandAnswersItsEntry) {
     ASSERT_EQ(ui.menus().size(), 1u);
     const platform::MenuRecord& shown = ui.menus().back();
     ASSERT_EQ(shown.items.size(), 5u);
-    EXPECT_EQ(shown.items[kSeparatorEntry], L"-");
+    const std::vector<std::wstring> texts{L"Letter", L"A4", L"-", L"Envelope #10", L"More sizes..."};
+    EXPECT_EQ(shown.items, texts);
     EXPECT_EQ(shown.chosen, static_cast<UINT>(kMore));
     EXPECT_TRUE(parent.measured.empty()) << "the menu measures its own entries";
     EXPECT_TRUE(ownerAnswersItsOwnMessages()) << "the owner is given back after the showing";
@@ -67,7 +68,7 @@ TEST_F(PopupMenuTest, DismissingChoosesNothing) {
 }
 
 TEST_F(PopupMenuTest, GreyedEntryCannotBeChosenAndTheOwnerIsGivenBackAnyway) {
-    ui.chooseMenuItem(static_cast<UINT>(kEnvelope));
+    ui.chooseMenuItem(static_cast<UINT>(kEnvelope));  // by number as well as by text
     EXPECT_THROW(menu.track(POINT{0, 0}), AutomationError);
     EXPECT_TRUE(ownerAnswersItsOwnMessages());
 }
