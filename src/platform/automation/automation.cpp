@@ -2,6 +2,7 @@
 
 #include "../controls/controlinput.h"
 #include "../dialogs/modalrecords.h"
+#include "../dialogs/treeviewpage.h"
 #include "../window/inputstate.h"
 #include "../window/messagequeue.h"
 #include "../window/modalloop.h"
@@ -506,6 +507,24 @@ void Automation::selectListViewItem(HWND listView, int index) {
         Fail("cannot choose row " + std::to_string(index) + " of " + Describe(listView) + ": no such row");
     }
     deliverClick(listView, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, false);
+}
+
+void Automation::focusTreeItem(HWND treeView, std::wstring_view name) {
+    RequireUsable(treeView, "choose in");
+    if (detail::TreeViewPage::focusItem(treeView, std::wstring(name)) != detail::TreeViewPage::Result::Done) {
+        Fail("the tree view has no item \"" + Narrow(std::wstring(name)) + "\"");
+    }
+    settle();
+}
+
+void Automation::changeTreeItem(HWND treeView, std::wstring_view name, LONG selection) {
+    RequireUsable(treeView, "change an item of");
+    switch (detail::TreeViewPage::changeItem(treeView, std::wstring(name), selection)) {
+    case detail::TreeViewPage::Result::NoSuchItem: Fail("the tree view has no item \"" + Narrow(std::wstring(name)) + "\"");
+    case detail::TreeViewPage::Result::Disabled: Fail("the tree-view item \"" + Narrow(std::wstring(name)) + "\" is disabled");
+    default: break;
+    }
+    settle();
 }
 
 void Automation::pressOk() { click(require(IDOK)); }

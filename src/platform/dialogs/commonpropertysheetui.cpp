@@ -1,14 +1,17 @@
 // The printing system's common property-sheet UI: a provider hands pages in through the
 // page-adding callback; they are shown together as one property sheet.
+#include "../dialogs/treeviewpage.h"
 #include "win32/compstui.h"
 #include "win32/prsht.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
 
 struct Session {
     std::vector<HPROPSHEETPAGE> pages;
+    std::vector<std::unique_ptr<platform::detail::TreeViewPage>> treePages;
     HPROPSHEETPAGE startPage = nullptr;
     LPARAM result = 0;
 };
@@ -33,6 +36,20 @@ LONG_PTR CALLBACK PageCallback(HANDLE hComPropSheet, UINT function, LPARAM lPara
         }
         session->pages.push_back(page);
         return lParam1;
+    }
+    case CPSFUNC_ADD_PCOMPROPSHEETUIW: {
+        const auto* ui = reinterpret_cast<const COMPROPSHEETUI*>(lParam1);
+        if (!ui || ui->cbSize < sizeof(COMPROPSHEETUI) || (ui->cOptItem && !ui->pOptItem)) {
+            return 0;
+        }
+        auto tree = std::make_unique<platform::detail::TreeViewPage>(*ui);
+        HPROPSHEETPAGE page = tree->createPage();
+        if (!page) {
+            return 0;
+        }
+        session->treePages.push_back(std::move(tree));
+        session->pages.push_back(page);
+        return reinterpret_cast<LONG_PTR>(page);
     }
     case CPSFUNC_GET_PAGECOUNT: return static_cast<LONG_PTR>(session->pages.size());
     case CPSFUNC_SET_HSTARTPAGE: session->startPage = reinterpret_cast<HPROPSHEETPAGE>(lParam1); return 1;

@@ -83,6 +83,10 @@ public:
     void selectTab(HWND tabControl, int index);
     void selectTab(HWND tabControl, std::wstring_view text);
     void selectListViewItem(HWND listView, int index);
+    // Items of the common UI's tree view, by name: give one the focus, or change its selection
+    // (a push-button item is pressed instead).
+    void focusTreeItem(HWND treeView, std::wstring_view name);
+    void changeTreeItem(HWND treeView, std::wstring_view name, LONG selection);
     void pressOk();
     void pressCancel();
     void pressApply();

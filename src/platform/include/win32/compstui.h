@@ -77,8 +77,81 @@ using PFNPROPSHEETUI = LONG(CALLBACK*)(PPROPSHEETUI_INFO info, LPARAM lParam);
 #define CPSUICB_ACTION_NO_APPLY_EXIT 3
 #define CPSUICB_ACTION_ITEMS_APPLIED 4
 
-struct OPTITEM;
+// Items of the tree view: each names a setting, its kind (OPTTYPE) and its current selection.
+struct OPTPARAM {
+    WORD cbSize;
+    BYTE Flags;
+    BYTE Style;
+    LPWSTR pData;
+    ULONG_PTR IconID;
+    LPARAM lParam;
+    ULONG_PTR dwReserved[2];
+};
+using POPTPARAM = OPTPARAM*;
+
+struct OPTTYPE {
+    WORD cbSize;
+    BYTE Type;
+    BYTE Flags;
+    WORD Count;
+    WORD BegCtrlID;
+    POPTPARAM pOptParam;
+    WORD Style;
+    WORD wReserved[3];
+    ULONG_PTR dwReserved[3];
+};
+using POPTTYPE = OPTTYPE*;
+
+struct EXTCHKBOX;
+struct EXTPUSH;
+struct OIEXT;
+struct DLGPAGE;
+
+struct OPTITEM {
+    WORD cbSize;
+    BYTE Level;
+    BYTE DlgPageIdx;
+    DWORD Flags;
+    ULONG_PTR UserData;
+    LPWSTR pName;
+    union {
+        LONG Sel;
+        LPWSTR pSel;
+    };
+    union {
+        EXTCHKBOX* pExtChkBox;
+        EXTPUSH* pExtPush;
+    };
+    POPTTYPE pOptType;
+    DWORD HelpIndex;
+    BYTE DMPubID;
+    BYTE UserItemID;
+    WORD wReserved;
+    OIEXT* pOIExt;
+    ULONG_PTR dwReserved[3];
+};
 using POPTITEM = OPTITEM*;
+
+#define TVOT_2STATES 0
+#define TVOT_3STATES 1
+#define TVOT_UDARROW 2
+#define TVOT_TRACKBAR 3
+#define TVOT_SCROLLBAR 4
+#define TVOT_LISTBOX 5
+#define TVOT_COMBOBOX 6
+#define TVOT_EDITBOX 7
+#define TVOT_PUSHBUTTON 8
+#define TVOT_CHKBOX 9
+#define TVOT_NSTATES_EX 10
+
+#define OPTIF_COLLAPSE 0x00000001
+#define OPTIF_HIDE 0x00000002
+#define OPTIF_CALLBACK 0x00000004
+#define OPTIF_CHANGED 0x00000008
+#define OPTIF_CHANGEONCE 0x00000010
+#define OPTIF_DISABLED 0x00000020
+#define OPTIF_ECB_CHECKED 0x00000040
+#define OPTIF_INITIAL_TVITEM 0x00008000
 
 struct CPSUICBPARAM {
     WORD cbSize;
@@ -97,6 +170,31 @@ struct CPSUICBPARAM {
 };
 using PCPSUICBPARAM = CPSUICBPARAM*;
 using _CPSUICALLBACK = LONG(CALLBACK*)(PCPSUICBPARAM param);
+
+// A tree-view page: the items and the callback that hears about them.
+struct COMPROPSHEETUI {
+    WORD cbSize;
+    WORD Flags;
+    HINSTANCE hInstCaller;
+    LPWSTR pCallerName;
+    ULONG_PTR UserData;
+    LPWSTR pHelpFile;
+    _CPSUICALLBACK pfnCallBack;
+    POPTITEM pOptItem;
+    DLGPAGE* pDlgPage;
+    WORD cOptItem;
+    WORD cDlgPage;
+    ULONG_PTR IconID;
+    LPWSTR pOptItemName;
+    WORD CallerVersion;
+    WORD OptItemVersion;
+    ULONG_PTR dwReserved[4];
+};
+using PCOMPROPSHEETUI = COMPROPSHEETUI*;
+
+#define CPSUIF_UPDATE_PERMISSION 0x0001
+#define CPSUIF_ICONID_AS_HICON 0x0002
+#define CPSUIF_ABOUT_CALLBACK 0x0004
 
 // Dialog items of the tree-view page.
 #define IDD_TREEVIEW_PAGE_ITEM 9110
