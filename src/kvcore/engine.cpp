@@ -957,6 +957,10 @@ void Engine::recordPathChange(int instance, int kind, FeatureIdWithContext path)
 }
 
 std::uint32_t Engine::addRegistration(Registration registration) {
+    auto [slot, added] = slotOfObserver_.try_emplace(registration.observer, static_cast<std::uint32_t>(observerSlots_.size()));
+    if (added)
+        observerSlots_.push_back({});
+    registration.slot = slot->second;
     registration.alive = true;
     registration.sequence = ++sequence_;
     if (freeRegistrations_.empty()) {
@@ -1076,24 +1080,44 @@ void Engine::dispatch(std::vector<ChangeRecord> changes) {
             return !seen.insert(std::move(key)).second;
         });
     }
+    // Group the matching registrations by observer without hashing or sorting the hits: every
+    // observer has a dense slot, and a stamp tells whether it already has a recipient entry.
     struct Hit {
-        IObserver* observer;
         std::uint32_t registration;
         std::uint32_t generation;
         std::uint32_t change;
+        std::uint32_t recipient;
+    };
+    struct Recipient {
+        IObserver* observer;
         int priority;
         std::uint64_t sequence;
+        std::uint32_t begin = 0, count = 0;
     };
     std::vector<Hit> hits;
+    std::vector<Recipient> recipients;
+    ++dispatchStamp_;
     const auto collect = [&](const PathKey& key, std::uint32_t changeIndex) {
         auto found = featureIndex_.find(key);
         if (found == featureIndex_.end())
             return;
         for (std::uint32_t index : found->second) {
             const Registration& registration = registrations_[index];
-            if (registration.alive && matches(registration, changes[changeIndex]))
-                hits.push_back({registration.observer, index, registration.generation, changeIndex,
-                                registration.priority, registration.sequence});
+            if (!registration.alive || !matches(registration, changes[changeIndex]))
+                continue;
+            ObserverSlot& slot = observerSlots_[registration.slot];
+            if (slot.stamp != dispatchStamp_) {
+                slot.stamp = dispatchStamp_;
+                slot.recipient = static_cast<std::uint32_t>(recipients.size());
+                recipients.push_back({registration.observer, registration.priority, registration.sequence});
+            }
+            Recipient& recipient = recipients[slot.recipient];
+            if (std::tie(registration.priority, registration.sequence) < std::tie(recipient.priority, recipient.sequence)) {
+                recipient.priority = registration.priority;
+                recipient.sequence = registration.sequence;
+            }
+            ++recipient.count;
+            hits.push_back({index, registration.generation, changeIndex, slot.recipient});
         }
     };
     for (std::uint32_t c = 0; c < changes.size(); ++c) {
@@ -1116,42 +1140,38 @@ void Engine::dispatch(std::vector<ChangeRecord> changes) {
         notes.emplace_back(static_cast<DataModelIds::SettingsEnum>(change.instance),
                            static_cast<DataModelIds::FeatureChangeEnum>(change.kind), change.path);
 
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        return a.observer != b.observer ? std::less<IObserver*>()(a.observer, b.observer) : a.change < b.change;
-    });
-    struct Recipient {
-        std::size_t begin, end;
-        int priority;
-        std::uint64_t sequence;
-    };
-    std::vector<Recipient> recipients;
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        if (i == 0 || hits[i].observer != hits[i - 1].observer)
-            recipients.push_back({i, i, hits[i].priority, hits[i].sequence});
-        Recipient& last = recipients.back();
-        last.end = i + 1;
-        if (std::tie(hits[i].priority, hits[i].sequence) < std::tie(last.priority, last.sequence)) {
-            last.priority = hits[i].priority;
-            last.sequence = hits[i].sequence;
-        }
+    // Counting sort of the hits by recipient keeps each recipient's hits in change order.
+    std::uint32_t offset = 0;
+    for (Recipient& recipient : recipients) {
+        recipient.begin = offset;
+        offset += recipient.count;
+        recipient.count = 0;
     }
-    std::sort(recipients.begin(), recipients.end(), [](const Recipient& a, const Recipient& b) {
+    std::vector<Hit> grouped(hits.size());
+    for (const Hit& hit : hits) {
+        Recipient& recipient = recipients[hit.recipient];
+        grouped[recipient.begin + recipient.count++] = hit;
+    }
+    const auto byPriority = [](const Recipient& a, const Recipient& b) {
         return std::tie(a.priority, a.sequence) < std::tie(b.priority, b.sequence);
-    });
+    };
+    if (!std::is_sorted(recipients.begin(), recipients.end(), byPriority))
+        std::stable_sort(recipients.begin(), recipients.end(), byPriority);
+
     NotificationBundle bundle;
     for (const Recipient& recipient : recipients) {
         bundle.Entries().clear();
         std::uint32_t lastChange = UINT32_MAX;
-        for (std::size_t i = recipient.begin; i < recipient.end; ++i) {
-            const Hit& hit = hits[i];
+        for (std::uint32_t i = recipient.begin; i < recipient.begin + recipient.count; ++i) {
+            const Hit& hit = grouped[i];
             const Registration& registration = registrations_[hit.registration];
             if (!registration.alive || registration.generation != hit.generation || hit.change == lastChange)
-                continue; // unregistered during this delivery
+                continue; // unregistered during this delivery, or a second registration for the change
             bundle.Entries().push_back(&notes[hit.change]);
             lastChange = hit.change;
         }
         if (!bundle.Entries().empty())
-            hits[recipient.begin].observer->ProcessNotification(bundle, 0);
+            recipient.observer->ProcessNotification(bundle, 0);
     }
 }
 

@@ -205,6 +205,11 @@ private:
         bool alive = false;
         PathKey key;
         int event = 0;
+        std::uint32_t slot = 0; // the observer's dense number
+    };
+    struct ObserverSlot {
+        std::uint64_t stamp = 0;
+        std::uint32_t recipient = 0;
     };
 
     // structure
@@ -287,6 +292,9 @@ private:
     std::unordered_map<PathKey, std::vector<std::uint32_t>> featureIndex_;
     std::unordered_map<int, std::vector<std::uint32_t>> eventIndex_;
     std::uint64_t sequence_ = 0;
+    std::unordered_map<IObserver*, std::uint32_t> slotOfObserver_;
+    std::vector<ObserverSlot> observerSlots_;
+    std::uint64_t dispatchStamp_ = 0;
 };
 
 } // namespace kvcore::detail
