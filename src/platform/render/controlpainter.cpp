@@ -48,6 +48,30 @@ void RaisedButtonFace(HDC dc, RECT r, bool pressed) {
     DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
 }
 
+// A vertical scroll bar at the right of `client` showing `visible` of `total` entries from
+// `first`; returns the area left for the content.
+RECT VerticalScrollBar(HDC dc, const RECT& client, int first, int visible, int total) {
+    int width = GetSystemMetrics(SM_CXVSCROLL);
+    if (width <= 0 || Width(client) <= 2 * width) {
+        return client;
+    }
+    RECT bar{client.right - width, client.top, client.right, client.bottom};
+    FillSys(dc, bar, COLOR_SCROLLBAR);
+    RECT up{bar.left, bar.top, bar.right, bar.top + width};
+    RECT down{bar.left, bar.bottom - width, bar.right, bar.bottom};
+    RaisedButtonFace(dc, up, false);
+    RaisedButtonFace(dc, down, false);
+    Arrow(dc, up, 'u', GetSysColor(COLOR_BTNTEXT));
+    Arrow(dc, down, 'd', GetSysColor(COLOR_BTNTEXT));
+    int track = Height(bar) - 2 * width;
+    if (track > 8 && total > 0) {
+        int thumb = std::max(8, MulDiv(track, std::min(visible, total), total));
+        int top = up.bottom + MulDiv(track - thumb, first, std::max(total - visible, 1));
+        RaisedButtonFace(dc, RECT{bar.left, top, bar.right, top + thumb}, false);
+    }
+    return RECT{client.left, client.top, bar.left, client.bottom};
+}
+
 // ---- What the control reports ----
 
 std::wstring ClassOf(HWND window) {
@@ -383,10 +407,15 @@ void PaintListBox(HWND window, HDC dc, const RECT& client) {
     auto top = static_cast<int>(std::max<LRESULT>(SendMessageW(window, LB_GETTOPINDEX, 0, 0), 0));
     auto current = static_cast<int>(SendMessageW(window, LB_GETCURSEL, 0, 0));
     int height = ItemHeight(window, LB_GETITEMHEIGHT, 0, dc);
-    for (int index = top, y = client.top; index < count && y < client.bottom; ++index, y += height) {
+    int fits = Height(client) / height;
+    RECT items = client;
+    if ((style & WS_VSCROLL) != 0 && count > fits) {
+        items = VerticalScrollBar(dc, client, top, fits, count);
+    }
+    for (int index = top, y = items.top; index < count && y < items.bottom; ++index, y += height) {
         bool selected = multiple ? SendMessageW(window, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0 : index == current;
         auto data = static_cast<ULONG_PTR>(SendMessageW(window, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
-        PaintEntry(window, dc, RECT{client.left, y, client.right, y + height}, index, selected, ownerDrawn, ODT_LISTBOX,
+        PaintEntry(window, dc, RECT{items.left, y, items.right, y + height}, index, selected, ownerDrawn, ODT_LISTBOX,
                    ItemText(window, LB_GETTEXTLEN, LB_GETTEXT, index), data, 0);
     }
 }
