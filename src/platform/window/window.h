@@ -59,6 +59,7 @@ struct Window {
     bool destroyed = false;
     bool trackingLeave = false;
     std::thread::id thread;
+    DWORD threadId = 0;  // as GetCurrentThreadId tells it
     unsigned long long serial = 0;  // creation order
     std::unique_ptr<WindowState> state;
 };

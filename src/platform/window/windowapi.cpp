@@ -1,6 +1,7 @@
 // The window and message functions of the API, over the window manager.
 #include "platform/detail/paint.h"
 #include "win32/commctrl.h"
+#include "win32/kernel.h"
 #include "win32/user.h"
 #include "../window/messagequeue.h"
 #include "../window/modalloop.h"
@@ -396,9 +397,9 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
         return 0;
     }
     if (processId) {
-        *processId = 1;
+        *processId = GetCurrentProcessId();
     }
-    return static_cast<DWORD>(std::hash<std::thread::id>{}(w->thread));
+    return w->threadId;
 }
 
 // ---- Window data ----
@@ -527,15 +528,8 @@ BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         MessageQueue::current().post(m);
         return TRUE;
     }
-    std::thread::id thread;
-    {
-        Window* w = FromHandle(hwnd);
-        if (!w) {
-            return FALSE;
-        }
-        thread = w->thread;
-    }
-    return MessageQueue::postTo(thread, m);
+    const auto thread = Wm().threadOf(hwnd);
+    return thread && MessageQueue::postTo(*thread, m);
 }
 
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {

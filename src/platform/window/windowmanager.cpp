@@ -1,6 +1,7 @@
 #include "../window/windowmanager.h"
 
 #include "../window/messagequeue.h"
+#include "win32/kernel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -166,6 +167,15 @@ Window* WindowManager::find(HWND hwnd) {
 
 bool WindowManager::isLive(HWND hwnd) { return find(hwnd) != nullptr; }
 
+std::optional<std::thread::id> WindowManager::threadOf(HWND hwnd) {
+    auto* w = reinterpret_cast<Window*>(hwnd);
+    std::lock_guard lock(liveMutex_);
+    if (!live_.count(w)) {
+        return std::nullopt;
+    }
+    return w->thread;
+}
+
 HWND WindowManager::create(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, RECT rect,
                            HWND parentOrOwner, HMENU menu, HINSTANCE instance, LPVOID param) {
     const WindowClass* wc = findClass(className);
@@ -184,6 +194,7 @@ HWND WindowManager::create(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD
     w->exStyle = exStyle;
     w->instance = instance;
     w->thread = std::this_thread::get_id();
+    w->threadId = GetCurrentThreadId();
     static std::atomic<unsigned long long> serial{0};
     w->serial = ++serial;
     size_t extra = static_cast<size_t>(std::max(wc->windowExtra, 0));

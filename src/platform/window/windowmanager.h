@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     bool destroy(HWND hwnd);
     Window* find(HWND hwnd);
     bool isLive(HWND hwnd);
+    // The owning thread, read under the lock so another thread may ask while the owner destroys.
+    std::optional<std::thread::id> threadOf(HWND hwnd);
 
     // Calls the window procedure; frees destroyed windows once no procedure is running any more.
     LRESULT send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
