@@ -2,6 +2,7 @@
 // drawn by their owners, windows of other classes paint themselves, hidden ones not at all.
 #include "samplepage.h"
 
+#include "platform/automation.h"
 #include "platform/render.h"
 #include "win32/api.h"
 
@@ -82,6 +83,30 @@ TEST(WindowRender, ControlStateChangesOnlyThatControlsPixels) {
               5u);
     EXPECT_EQ(platform::render::CountDifferentPixels(Crop(checked, page.window(), page.control(SamplePage::kStaple)),
                                                      Crop(unchecked, page.window(), page.control(SamplePage::kStaple)), 0),
+              0u);
+}
+
+TEST(WindowRender, WhatThePersonChangesShowsInThePicture) {
+    SamplePage page;
+    Image before = platform::render::PaintWindow(page.window());
+    platform::Automation user;
+    user.select(page.control(SamplePage::kPaperCombo), L"Letter (8.5 x 11 in)");
+    user.click(page.control(SamplePage::kLandscape));
+    user.moveTrackBar(page.control(SamplePage::kDensity), 2);
+    user.selectListViewItem(page.control(SamplePage::kDevices), 2);
+    Image after = platform::render::PaintWindow(page.window());
+
+    for (int id : {SamplePage::kPaperCombo, SamplePage::kPortrait, SamplePage::kLandscape, SamplePage::kDensity,
+                   SamplePage::kDevices}) {
+        HWND control = page.control(id);
+        EXPECT_GT(platform::render::CountDifferentPixels(Crop(before, page.window(), control),
+                                                         Crop(after, page.window(), control), 0),
+                  0u)
+            << "control " << id;
+    }
+    HWND untouched = page.control(SamplePage::kPassword);
+    EXPECT_EQ(platform::render::CountDifferentPixels(Crop(before, page.window(), untouched),
+                                                     Crop(after, page.window(), untouched), 0),
               0u);
 }
 
