@@ -169,7 +169,7 @@ struct BlitRequest {
     std::optional<std::uint32_t> transparent;  // source pixels of this value are skipped
 };
 
-bool Blit(const BlitRequest& request) {
+void Blit(const BlitRequest& request) {
     DeviceContext& dst = *request.dst;
     bool flipX = (request.dstLogical.right < request.dstLogical.left) != (request.srcLogical.right < request.srcLogical.left);
     bool flipY = (request.dstLogical.bottom < request.dstLogical.top) != (request.srcLogical.bottom < request.srcLogical.top);
@@ -181,7 +181,7 @@ bool Blit(const BlitRequest& request) {
     int dw = dstRect.right - dstRect.left;
     int dh = dstRect.bottom - dstRect.top;
     if (dw == 0 || dh == 0) {
-        return true;
+        return;
     }
     RECT area = IntersectRects(dstRect, dst.clip());
     std::uint32_t pattern = 0;
@@ -192,7 +192,7 @@ bool Blit(const BlitRequest& request) {
     out.flush();
     if (request.src == nullptr) {
         FillTarget(dst, area, pattern, request.code);
-        return true;
+        return;
     }
 
     DeviceContext& src = *request.src;
@@ -200,7 +200,7 @@ bool Blit(const BlitRequest& request) {
     int sw = srcRect.right - srcRect.left;
     int sh = srcRect.bottom - srcRect.top;
     if (sw == 0 || sh == 0) {
-        return true;
+        return;
     }
     Bitmap& in = src.target();
     in.flush();
@@ -224,7 +224,6 @@ bool Blit(const BlitRequest& request) {
         }
     }
     out.markDirty();
-    return true;
 }
 
 RECT LogicalRect(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
@@ -242,10 +241,9 @@ BOOL WINAPI BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int 
         return FALSE;
     }
     // The source rectangle keeps the destination's extent: a plain copy never scales.
-    return Blit({dst, LogicalRect(x, y, width, height), RopUsesSource(code) ? src : nullptr,
-                 LogicalRect(srcX, srcY, width, height), code, std::nullopt})
-               ? TRUE
-               : FALSE;
+    Blit({dst, LogicalRect(x, y, width, height), RopUsesSource(code) ? src : nullptr,
+          LogicalRect(srcX, srcY, width, height), code, std::nullopt});
+    return TRUE;
 }
 
 BOOL WINAPI StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int srcX, int srcY, int srcWidth,
@@ -256,10 +254,9 @@ BOOL WINAPI StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, 
     if (dst == nullptr || (RopUsesSource(code) && src == nullptr)) {
         return FALSE;
     }
-    return Blit({dst, LogicalRect(x, y, width, height), RopUsesSource(code) ? src : nullptr,
-                 LogicalRect(srcX, srcY, srcWidth, srcHeight), code, std::nullopt})
-               ? TRUE
-               : FALSE;
+    Blit({dst, LogicalRect(x, y, width, height), RopUsesSource(code) ? src : nullptr,
+          LogicalRect(srcX, srcY, srcWidth, srcHeight), code, std::nullopt});
+    return TRUE;
 }
 
 BOOL WINAPI TransparentBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int srcX, int srcY,
@@ -271,10 +268,9 @@ BOOL WINAPI TransparentBlt(HDC hdst, int x, int y, int width, int height, HDC hs
         return FALSE;
     }
     std::uint32_t key = src->target().monochrome() ? TargetPixel(*src, transparent) : ToPixel(transparent);
-    return Blit({dst, LogicalRect(x, y, width, height), src, LogicalRect(srcX, srcY, srcWidth, srcHeight),
-                 Rop3Code(SRCCOPY), key})
-               ? TRUE
-               : FALSE;
+    Blit({dst, LogicalRect(x, y, width, height), src, LogicalRect(srcX, srcY, srcWidth, srcHeight), Rop3Code(SRCCOPY),
+          key});
+    return TRUE;
 }
 
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
@@ -283,7 +279,8 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     if (dc == nullptr || RopUsesSource(code)) {
         return FALSE;
     }
-    return Blit({dc, LogicalRect(x, y, width, height), nullptr, RECT{}, code, std::nullopt}) ? TRUE : FALSE;
+    Blit({dc, LogicalRect(x, y, width, height), nullptr, RECT{}, code, std::nullopt});
+    return TRUE;
 }
 
 int WINAPI SetStretchBltMode(HDC hdc, int mode) {
