@@ -45,7 +45,37 @@ private:
     SUBCLASSPROC proc_;
 };
 
+constexpr COLORREF kTransparentColor = RGB(0, 128, 0);
+
 int CheckAreaWidth() { return GetSystemMetrics(SM_CXMENUCHECK); }
+
+SIZE ImageSize(HBITMAP image) {
+    BITMAP info{};
+    if (!image || !GetObjectW(image, sizeof info, &info)) {
+        return SIZE{0, 0};
+    }
+    return SIZE{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
+}
+
+// Space the image takes beside the text, margin included.
+int ImageAreaWidth(HBITMAP image) {
+    const SIZE size = ImageSize(image);
+    return size.cx > 0 ? size.cx + kTextMargin : 0;
+}
+
+void DrawImage(HDC dc, HBITMAP image, const RECT& item, bool rightToLeft) {
+    const SIZE size = ImageSize(image);
+    if (size.cx <= 0) {
+        return;
+    }
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, image);
+    const int x = rightToLeft ? item.right - CheckAreaWidth() - size.cx : item.left + CheckAreaWidth();
+    const int y = (item.top + item.bottom - size.cy) / 2;
+    TransparentBlt(dc, x, y, size.cx, size.cy, source, 0, 0, size.cx, size.cy, kTransparentColor);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
 
 // Mirrors x within [left, right) for right-to-left drawing.
 int Mirror(int x, const RECT& area, bool rightToLeft) {
@@ -148,9 +178,9 @@ bool PopupMenu::measureItem(MEASUREITEMSTRUCT& measure) const {
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, oldFont);
     ReleaseDC(owner_, dc);
-    measure.itemWidth = static_cast<UINT>(CheckAreaWidth() + 2 * kTextMargin + extent.cx);
-    measure.itemHeight = static_cast<UINT>(
-        std::max<int>({metrics.tmHeight + kVerticalPadding, extent.cy + kVerticalPadding, GetSystemMetrics(SM_CYMENUCHECK)}));
+    measure.itemWidth = static_cast<UINT>(CheckAreaWidth() + ImageAreaWidth(item->image) + 2 * kTextMargin + extent.cx);
+    measure.itemHeight = static_cast<UINT>(std::max<int>({metrics.tmHeight + kVerticalPadding, extent.cy + kVerticalPadding,
+                                                          ImageSize(item->image).cy + 2, GetSystemMetrics(SM_CYMENUCHECK)}));
     return true;
 }
 
@@ -175,8 +205,9 @@ bool PopupMenu::drawItem(const DRAWITEMSTRUCT& draw) const {
     if (item->checked || (draw.itemState & ODS_CHECKED)) {
         DrawTick(dc, area, GetSysColor(textColor), rightToLeft);
     }
+    DrawImage(dc, item->image, area, rightToLeft);
     RECT textArea = area;
-    const int indent = CheckAreaWidth() + kTextMargin;
+    const int indent = CheckAreaWidth() + ImageAreaWidth(item->image) + kTextMargin;
     if (rightToLeft) {
         textArea.right -= indent;
     } else {

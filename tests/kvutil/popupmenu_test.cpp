@@ -152,3 +152,42 @@ TEST_F(PopupMenuTest, DrawsStateColoursAndTheCheckMarkOnTheReadingSide) {
             << "the text is drawn";
     }
 }
+
+TEST_F(PopupMenuTest, EntryImageIsDrawnAfterTheCheckAreaWithItsGreenTransparent) {
+    constexpr int kSide = 16;
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    MemoryCanvas picture(kSide, kSide, RGB(0, 128, 0));
+    picture.fill(kRed, RECT{kSide / 2, 0, kSide, kSide});
+    // A bitmap of its own, since one bitmap cannot sit in two device contexts.
+    HDC copyDc = CreateCompatibleDC(picture.dc());
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HBITMAP image = CreateDIBSection(copyDc, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    HGDIOBJ old = SelectObject(copyDc, image);
+    BitBlt(copyDc, 0, 0, kSide, kSide, picture.dc(), 0, 0, SRCCOPY);
+    SelectObject(copyDc, old);
+    DeleteDC(copyDc);
+
+    PopupMenuData withImage{kLetter, L"Letter", false, false, 1, image};
+    PopupMenu imageMenu(parent.hwnd);
+    imageMenu.addItem(withImage);
+    const PopupMenuData& item = imageMenu.getItems().front();
+
+    MEASUREITEMSTRUCT plain{ODT_MENU, 0, kLetter, 0, 0, reinterpret_cast<ULONG_PTR>(&menu.getItems()[kLetterEntry])};
+    MEASUREITEMSTRUCT pictured{ODT_MENU, 0, kLetter, 0, 0, reinterpret_cast<ULONG_PTR>(&item)};
+    ASSERT_TRUE(menu.measureItem(plain));
+    ASSERT_TRUE(imageMenu.measureItem(pictured));
+    EXPECT_GE(pictured.itemWidth, plain.itemWidth + kSide);
+    EXPECT_GE(pictured.itemHeight, static_cast<UINT>(kSide));
+
+    MemoryCanvas canvas(160, 22);
+    const DRAWITEMSTRUCT draw{ODT_MENU, 0, kLetter, ODA_DRAWENTIRE, 0, nullptr, canvas.dc(), RECT{0, 0, 160, 22},
+                              reinterpret_cast<ULONG_PTR>(&item)};
+    ASSERT_TRUE(imageMenu.drawItem(draw));
+    const int left = GetSystemMetrics(SM_CXMENUCHECK);
+    const int top = (22 - kSide) / 2;
+    EXPECT_EQ(canvas.count(kRed, RECT{left + kSide / 2, top, left + kSide, top + kSide}), kSide / 2 * kSide);
+    EXPECT_EQ(canvas.count(GetSysColor(COLOR_MENU), RECT{left, top, left + kSide / 2, top + kSide}), kSide / 2 * kSide)
+        << "green pixels let the menu show through";
+    DeleteObject(image);
+}
