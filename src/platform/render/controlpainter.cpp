@@ -439,9 +439,13 @@ void PaintComboBox(HWND window, HDC dc, const RECT& client) {
     auto current = static_cast<int>(SendMessageW(window, CB_GETCURSEL, 0, 0));
     RECT field{box.left + 3, box.top + 3, button.left - 1, box.bottom - 3};
     bool highlight = Focused(window) && (style & 0x3) == CBS_DROPDOWNLIST;
-    std::wstring text = current >= 0 ? ItemText(window, CB_GETLBTEXTLEN, CB_GETLBTEXT, current) : std::wstring();
+    // An editable combo box shows what was typed; a drop-down list shows the selected entry.
+    bool editable = (style & 0x3) != CBS_DROPDOWNLIST;
+    std::wstring text = editable ? TextOf(window)
+                        : current >= 0 ? ItemText(window, CB_GETLBTEXTLEN, CB_GETLBTEXT, current)
+                                       : std::wstring();
     auto data = static_cast<ULONG_PTR>(SendMessageW(window, CB_GETITEMDATA, static_cast<WPARAM>(current), 0));
-    PaintEntry(window, dc, field, current, highlight, ownerDrawn, ODT_COMBOBOX, text, data, ODS_COMBOBOXEDIT);
+    PaintEntry(window, dc, field, current, highlight, ownerDrawn && !editable, ODT_COMBOBOX, text, data, ODS_COMBOBOXEDIT);
     if (highlight && !ownerDrawn) {
         DrawFocusRect(dc, &field);
     }
