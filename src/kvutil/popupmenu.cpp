@@ -148,7 +148,7 @@ const PopupMenuData* PopupMenu::track(POINT screen) {
         info.cbSize = sizeof info;
         info.fMask = MIIM_STRING;
         info.dwTypeData = const_cast<LPWSTR>(item.text.GetString());
-        SetMenuItemInfoW(menu.get(), item.commandId, FALSE, &info);
+        SetMenuItemInfoW(menu.get(), static_cast<UINT>(GetMenuItemCount(menu.get()) - 1), TRUE, &info);
     }
     UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
     if (TextResourceLoader::IsRightToLeftLanguage()) {
