@@ -1,13 +1,11 @@
 #include "kvcore/productdata.h"
 
+#include "kvcore/productloader.h"
+
 #include <algorithm>
 
 namespace kvcore {
 namespace {
-
-std::string relativeFolder(const std::filesystem::path& folder, const std::filesystem::path& directory) {
-    return directory.empty() ? folder.generic_string() : folder.lexically_relative(directory).generic_string();
-}
 
 constexpr int kOwnController = 1;
 
@@ -15,8 +13,6 @@ constexpr int kOwnController = 1;
 
 ProductData::ProductData(ProductCatalogue catalogue, ProductFiles files) {
     auto state = std::make_shared<State>();
-    state->imagesFolder = relativeFolder(catalogue.imagesDirectory, catalogue.directory);
-    state->stringsFolder = relativeFolder(catalogue.stringsDirectory, catalogue.directory);
     const ProductFacts& facts = catalogue.facts;
     state->printer.name = CKString::FromUtf8(facts.printerName);
     state->printer.port = CKString::FromUtf8(facts.printerPort);
@@ -68,24 +64,34 @@ bool ProductData::LoadFile(int kind, std::vector<unsigned char>& bytes) const {
 }
 
 std::filesystem::path ProductData::GetImageFolder() const {
-    const ProductCatalogue& catalogue = state_->catalogue;
-    return catalogue.directory.empty() ? std::filesystem::path() : catalogue.imagesDirectory;
+    return state_->catalogue.imagesDirectory;
 }
 
 bool ProductData::LoadImage(const std::string& name, std::vector<unsigned char>& bytes) const {
     bytes.clear();
     // Picture names come from product files and callers: never let one reach outside the folder.
-    return IsSafeProductPath(name) && readProductFile(state_->imagesFolder + "/" + name, bytes);
+    return IsSafeProductPath(name) && readProductFile(state_->catalogue.facts.imagesFolder + "/" + name, bytes);
 }
 
 bool ProductData::LoadStringTable(const std::string& language, std::string& text) const {
     text.clear();
     std::vector<unsigned char> bytes;
-    if (!IsSafeProductPath(language) || !readProductFile(state_->stringsFolder + "/" + language + ".strings", bytes)) {
+    if (!IsSafeProductPath(language) ||
+        !readProductFile(state_->catalogue.facts.stringsFolder + "/" + language + ".strings", bytes)) {
         return false;
     }
     text.assign(bytes.begin(), bytes.end());
     return true;
+}
+
+StringTable ProductData::GetStringTable(const std::string& language) const {
+    std::string text;
+    const std::string chosen = LoadStringTable(language, text) ? language : ProductLoader::kBaseLanguage;
+    if (chosen != language && !LoadStringTable(chosen, text)) {
+        return {};
+    }
+    // The tables were checked when the product loaded, so this parse does not fail.
+    return StringTable::Parse(text, state_->catalogue.facts.stringsFolder + "/" + chosen + ".strings");
 }
 
 bool ProductData::SupportsDeviceAddressBook() const {

@@ -127,9 +127,9 @@ void ProductFactsParser::readProduct(const ProductSection& section, ProductFacts
                 facts.kcptAttributeTypes.push_back(word);
             }
         } else if (key == "strings") {
-            out.stringsFolder = folderName(field);
+            facts.stringsFolder = folderName(field);
         } else if (key == "images") {
-            out.imagesFolder = folderName(field);
+            facts.imagesFolder = folderName(field);
         }
     }
     for (const char* required : {"model", "unique_id", "controller_family", "flavour"}) {

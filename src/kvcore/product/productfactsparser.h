@@ -14,8 +14,6 @@ class ProductFiles;
 
 struct ProductFactsFile {
     ProductFacts facts;
-    std::string stringsFolder = "strings";
-    std::string imagesFolder = "images";
     SourceLocation flavourWhere;
 };
 

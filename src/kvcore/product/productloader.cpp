@@ -81,18 +81,20 @@ ProductCatalogue ProductLoader::LoadCatalogue(const ProductFiles& files) {
     std::vector<ProductStringReference> references = featureParser.stringReferences();
     references.insert(references.end(), constraintParser.stringReferences().begin(),
                       constraintParser.stringReferences().end());
-    checkStringTables(files, facts.stringsFolder, references);
+    checkStringTables(files, facts.facts.stringsFolder, references);
     checkFlavour(facts, index);
 
     if (const auto mimic = facts.facts.files.find(kMimicFileKind); mimic != facts.facts.files.end()) {
         const std::string name = mimic->second.generic_string();
-        ProductMimicChecker(index, files, facts.imagesFolder).check(name, files.read(name));
+        ProductMimicChecker(index, files, facts.facts.imagesFolder).check(name, files.read(name));
     }
 
     catalogue.facts = std::move(facts.facts);
     catalogue.directory = files.directory();
-    catalogue.stringsDirectory = catalogue.directory / facts.stringsFolder;
-    catalogue.imagesDirectory = catalogue.directory / facts.imagesFolder;
+    if (!catalogue.directory.empty()) {
+        catalogue.stringsDirectory = catalogue.directory / catalogue.facts.stringsFolder;
+        catalogue.imagesDirectory = catalogue.directory / catalogue.facts.imagesFolder;
+    }
     return catalogue;
 }
 

@@ -65,6 +65,15 @@ TEST_F(DemoProductData, GivesTheStringTablesOfItsLanguages) {
     EXPECT_NE(text.find("9001"), std::string::npos);
     EXPECT_FALSE(product.LoadStringTable("../product", text));
     EXPECT_FALSE(product.LoadStringTable("xx", text));
+
+    const StringTable german = product.GetStringTable("de");
+    ASSERT_NE(german.Find(4166), nullptr);
+    EXPECT_EQ(*german.Find(4166), CKString(L"Brosch\u00fcre"));
+    // A language the product lacks, or a name that is no language, gets the English table.
+    for (const char* language : {"xx", "../product"}) {
+        const StringTable fallback = product.GetStringTable(language);
+        ASSERT_NE(fallback.Find(9001), nullptr) << language;
+    }
 }
 
 TEST_F(DemoProductData, NamesItsPrinterAndDriver) {

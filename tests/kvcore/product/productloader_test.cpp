@@ -217,6 +217,8 @@ TEST(DemoPrinter, LoadsFromDiskAndBuiltInAlike) {
     }
     EXPECT_EQ(a.constraints.size(), b.constraints.size());
     EXPECT_TRUE(b.directory.empty());
+    EXPECT_TRUE(b.stringsDirectory.empty());
+    EXPECT_EQ(a.stringsDirectory, kProducts / "demo" / "strings");
     EXPECT_EQ(disk.GetImageFolder(), kProducts / "demo" / "images");
     EXPECT_TRUE(builtIn.GetImageFolder().empty());
 }

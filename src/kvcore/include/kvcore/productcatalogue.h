@@ -128,6 +128,8 @@ struct ProductFacts {
     std::string printerPort;
     std::string driverName;
     std::vector<std::string> driverFiles;
+    std::string stringsFolder = "strings";          // relative to the product, also when embedded
+    std::string imagesFolder = "images";
 };
 
 struct ProductCatalogue {
@@ -135,8 +137,8 @@ struct ProductCatalogue {
     ProductFacts facts;
     std::vector<FeatureDefinition> features;
     std::vector<ConstraintDefinition> constraints;
-    std::filesystem::path stringsDirectory; // <language>.strings files
-    std::filesystem::path imagesDirectory;
+    std::filesystem::path stringsDirectory; // <language>.strings files (empty for an embedded product)
+    std::filesystem::path imagesDirectory;  // (empty for an embedded product)
 };
 
 } // namespace kvcore

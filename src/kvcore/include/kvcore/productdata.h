@@ -4,6 +4,7 @@
 #include "kvcore/productcatalogue.h"
 #include "kvcore/productfiles.h"
 #include "kvutil/ckstring.h"
+#include "kvutil/stringtable.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,7 +37,7 @@ public:
     CKString GetPrinterProductUniqueId() const;
     // The controller family's value enum; the product's own controller is number 1, any other
     // controller number answers 5001 (no value).
-    int GetControllerFamily(int controller) const;
+    int GetControllerFamily(int controller = 1) const;
     CKString GetControllerFamilyName() const;
 
     // Product information by name ("KBDS_SUPPORT") or by number (14: the colour class).
@@ -55,6 +56,9 @@ public:
     bool LoadImage(const std::string& name, std::vector<unsigned char>& bytes) const;
     // The text of a string table of the product (e.g. "en-us"); false when it has none.
     bool LoadStringTable(const std::string& language, std::string& text) const;
+    // The product's string table of the language, or the English one when it has none; works
+    // for the built-in product too, which has no folder on disk.
+    StringTable GetStringTable(const std::string& language) const;
 
     bool SupportsDeviceAddressBook() const;
     // True when a finisher type is known; its name from GetFinisherTypeName.
@@ -72,8 +76,6 @@ private:
     struct State {
         ProductCatalogue catalogue;
         ProductFiles files;
-        std::string imagesFolder;  // relative to the product
-        std::string stringsFolder; // relative to the product
         ProductPrinter printer;
         ProductPrintDriver driver;
     };
