@@ -183,9 +183,10 @@ void AddItem(DialogTemplate& t, LPCWSTR className, LPCWSTR text, DWORD style, in
 HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
     auto state = std::make_unique<DialogState>();
     if (t.style & DS_SETFONT) {
-        const SIZE units = DialogFontBaseUnits(t.face, t.pointSize);
-        state->baseX = units.cx;
-        state->baseY = units.cy;
+        const DialogFont font = MakeDialogFont(t.face, t.pointSize, t.weight, t.italic);
+        state->font = font.font;
+        state->baseX = font.baseUnits.cx;
+        state->baseY = font.baseUnits.cy;
         state->face = t.face;
         state->pointSize = t.pointSize;
     } else {
@@ -230,6 +231,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
     DialogState* dialogState = state.get();
     w->state = std::move(state);
     SetWindowLongPtrW(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
+    const auto fontParam = reinterpret_cast<WPARAM>(dialogState->font);
+    if (fontParam) {
+        SendMessageW(dialog, WM_SETFONT, fontParam, FALSE);
+    }
 
     for (const DialogItemTemplate& item : t.items) {
         const std::wstring cls = ItemClassName(item.windowClass);
@@ -244,6 +249,9 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
         if (!control && !(t.style & DS_NOFAILCREATE)) {
             DestroyWindow(dialog);
             return nullptr;
+        }
+        if (control && fontParam) {
+            SendMessageW(control, WM_SETFONT, fontParam, FALSE);
         }
         if (control && (static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE)) & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
             (DialogCode(control, nullptr) & DLGC_DEFPUSHBUTTON)) {
@@ -372,6 +380,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
             SetFocus(state->savedFocus);
         }
         return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(state ? state->font : nullptr);
     case WM_SETFOCUS:
         if (HWND first = platform::detail::FirstTabStop(dialog)) {
             SetFocus(first);

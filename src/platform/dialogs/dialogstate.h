@@ -8,6 +8,8 @@
 namespace platform::detail {
 
 struct DialogState : WindowState {
+    ~DialogState() override;
+    HFONT font = nullptr;  // made from the template's font; the dialog owns it
     int baseX = 6;   // dialog base units of the dialog's font, in pixels
     int baseY = 13;
     std::wstring face;
@@ -18,8 +20,12 @@ struct DialogState : WindowState {
     UINT defaultId = IDOK;
 };
 
-// Average character width and height of a dialog font, the base of dialog units.
-SIZE DialogFontBaseUnits(const std::wstring& face, int pointSize);
+// The font a template names, and its dialog base units (average character width and height).
+struct DialogFont {
+    HFONT font = nullptr;
+    SIZE baseUnits{6, 13};
+};
+DialogFont MakeDialogFont(const std::wstring& face, int pointSize, int weight, bool italic);
 
 // Whether the window is run by the dialog manager.
 bool IsDialog(HWND hwnd);

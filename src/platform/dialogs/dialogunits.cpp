@@ -1,18 +1,81 @@
-// Dialog base units. The classic 8-point dialog font averages 6 by 13 pixels; other sizes scale.
-// This is the one place to switch to measured font metrics.
+// Dialog base units come from the dialog font as the graphics side measures it: the average width
+// of the alphabet and the line height.
 #include "../dialogs/dialogstate.h"
+#include "win32/gdi.h"
+#include "win32/kernel.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace platform::detail {
 
-SIZE DialogFontBaseUnits(const std::wstring&, int pointSize) {
+namespace {
+
+constexpr int kScreenDpi = 96;
+constexpr int kPointsPerInch = 72;
+
+// The classic 8-point dialog font averages 6 by 13 pixels; used when nothing can be measured.
+SIZE ClassicUnits(int pointSize) {
     constexpr int kClassicPoints = 8;
-    constexpr int kClassicWidth = 6;
-    constexpr int kClassicHeight = 13;
     if (pointSize <= 0) {
-        return SIZE{kClassicWidth, kClassicHeight};
+        return SIZE{6, 13};
     }
-    return SIZE{(kClassicWidth * pointSize + kClassicPoints / 2) / kClassicPoints,
-                (kClassicHeight * pointSize + kClassicPoints / 2) / kClassicPoints};
+    return SIZE{(6 * pointSize + kClassicPoints / 2) / kClassicPoints, (13 * pointSize + kClassicPoints / 2) / kClassicPoints};
+}
+
+SIZE Measure(HFONT font, int pointSize) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) {
+        return ClassicUnits(pointSize);
+    }
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    SIZE alphabet{};
+    constexpr wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const bool measured = GetTextMetricsW(dc, &metrics) && GetTextExtentPoint32W(dc, kAlphabet, 52, &alphabet);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    if (!measured || alphabet.cx <= 0 || metrics.tmHeight <= 0) {
+        return ClassicUnits(pointSize);
+    }
+    return SIZE{(alphabet.cx / 26 + 1) / 2, metrics.tmHeight};
+}
+
+} // namespace
+
+DialogFont MakeDialogFont(const std::wstring& face, int pointSize, int weight, bool italic) {
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(pointSize > 0 ? pointSize : 8, kScreenDpi, kPointsPerInch);
+    lf.lfWeight = weight > 0 ? weight : 400;
+    lf.lfItalic = italic ? 1 : 0;
+    const size_t n = std::min<size_t>(face.size(), LF_FACESIZE - 1);
+    std::wmemcpy(lf.lfFaceName, face.c_str(), n);
+    DialogFont result;
+    result.font = CreateFontIndirectW(&lf);
+    if (!result.font) {
+        result.baseUnits = ClassicUnits(pointSize);
+        return result;
+    }
+    // Measuring lays text out; the answer for one face and size never changes.
+    static std::mutex mutex;
+    static std::map<std::tuple<std::wstring, int, int, bool>, SIZE> measured;
+    const auto key = std::make_tuple(face, pointSize, lf.lfWeight, italic);
+    std::lock_guard lock(mutex);
+    auto found = measured.find(key);
+    if (found == measured.end()) {
+        found = measured.emplace(key, Measure(result.font, pointSize)).first;
+    }
+    result.baseUnits = found->second;
+    return result;
+}
+
+DialogState::~DialogState() {
+    if (font) {
+        DeleteObject(font);
+    }
 }
 
 } // namespace platform::detail

@@ -120,6 +120,9 @@ TEST_F(DialogTest, DialogUnitsFollowTheDialogFont) {
     RECT edit;
     GetWindowRect(GetDlgItem(dialog, 12), &edit);
     EXPECT_EQ(edit.right - edit.left, 120);
+    const LRESULT font = SendMessageW(dialog, WM_GETFONT, 0, 0);
+    EXPECT_NE(font, 0);
+    EXPECT_EQ(SendMessageW(GetDlgItem(dialog, 12), WM_GETFONT, 0, 0), font);  // every control gets the dialog font
     DestroyWindow(dialog);
 }
 
