@@ -12,6 +12,13 @@ namespace platform::gdi {
 
 class Bitmap final : public GdiObject {
 public:
+    // Larger requests are refused by the functions that create bitmaps, not attempted.
+    static constexpr int kMaxSide = 16384;
+    static constexpr long long kMaxPixels = 1LL << 26;
+    static bool Fits(long long width, long long height) {
+        return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+    }
+
     // `bottomUp` keeps rows in bottom-up order for DIB sections whose callers write rows that way.
     Bitmap(int width, int height, bool monochrome, bool bottomUp = false);
     ~Bitmap() override;

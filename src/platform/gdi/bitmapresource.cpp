@@ -57,10 +57,9 @@ Bitmap* DecodeDib(std::span<const unsigned char> data) {
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
         return nullptr;
     }
-    constexpr LONG kMaxSide = 16384;
-    LONG width = header->biWidth;
-    LONG height = header->biHeight < 0 ? -static_cast<long long>(header->biHeight) : header->biHeight;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    long long width = header->biWidth;
+    long long height = header->biHeight < 0 ? -static_cast<long long>(header->biHeight) : header->biHeight;
+    if (!Bitmap::Fits(width, height)) {
         return nullptr;
     }
     std::size_t colours = bits <= 8 ? (header->biClrUsed != 0 ? header->biClrUsed : (1u << bits)) : 0;
@@ -75,12 +74,12 @@ Bitmap* DecodeDib(std::span<const unsigned char> data) {
     }
     auto palette = data.subspan(paletteOffset, colours * 4);
     bool bottomUp = header->biHeight > 0;
-    auto* bitmap = new Bitmap(width, height, false);
-    for (LONG y = 0; y < height; ++y) {
-        LONG stored = bottomUp ? height - 1 - y : y;
+    auto* bitmap = new Bitmap(static_cast<int>(width), static_cast<int>(height), false);
+    for (long long y = 0; y < height; ++y) {
+        long long stored = bottomUp ? height - 1 - y : y;
         const unsigned char* row = data.data() + pixelOffset + static_cast<std::size_t>(stored) * rowBytes;
-        std::uint32_t* out = bitmap->row(y);
-        for (LONG x = 0; x < width; ++x) {
+        std::uint32_t* out = bitmap->row(static_cast<int>(y));
+        for (int x = 0; x < static_cast<int>(width); ++x) {
             out[x] = DecodePixel(row, x, bits, palette);
         }
     }

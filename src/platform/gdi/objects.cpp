@@ -293,7 +293,7 @@ COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color) {
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
     DeviceContext* dc = FindDc(hdc);
-    if (dc == nullptr || width <= 0 || height <= 0) {
+    if (dc == nullptr || !Bitmap::Fits(width, height)) {
         return nullptr;
     }
     // Compatible with the DC's current surface: a memory DC still holding its 1 x 1 stock bitmap
@@ -302,7 +302,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
 }
 
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-    if (width <= 0 || height <= 0 || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)) {
+    if (!Bitmap::Fits(width, height) || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)) {
         return nullptr;
     }
     auto* bitmap = new Bitmap(width, height, bitsPerPixel == 1);
@@ -323,11 +323,12 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** 
     }
     const BITMAPINFOHEADER& header = info->bmiHeader;
     // Only uncompressed 32-bit sections share their memory with the caller.
-    if (header.biBitCount != 32 || header.biCompression != BI_RGB || header.biWidth <= 0 || header.biHeight == 0) {
+    bool bottomUp = header.biHeight > 0;
+    long long height = bottomUp ? header.biHeight : -static_cast<long long>(header.biHeight);
+    if (header.biBitCount != 32 || header.biCompression != BI_RGB || !Bitmap::Fits(header.biWidth, height)) {
         return nullptr;
     }
-    bool bottomUp = header.biHeight > 0;
-    auto* bitmap = new Bitmap(header.biWidth, bottomUp ? header.biHeight : -header.biHeight, false, bottomUp);
+    auto* bitmap = new Bitmap(header.biWidth, static_cast<int>(height), false, bottomUp);
     if (bits != nullptr) {
         *bits = bitmap->bits();
     }

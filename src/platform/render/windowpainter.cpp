@@ -206,6 +206,9 @@ Image PaintWindow(HWND window) {
     GetWindowRect(window, &rect);
     int width = std::max<LONG>(rect.right - rect.left, 1);
     int height = std::max<LONG>(rect.bottom - rect.top, 1);
+    if (!gdi::Bitmap::Fits(width, height)) {
+        throw std::invalid_argument("PaintWindow: the window is too large for a picture");
+    }
     gdi::Bitmap canvas(width, height, false);
     TreePainter(window, canvas).paint();
     canvas.flush();

@@ -251,6 +251,16 @@ TEST(GdiBitmaps, BottomUpSectionsShowTheirFirstRowAtTheBottom) {
     DeleteDC(dc);
 }
 
+TEST(GdiBitmaps, ImpossibleSizesAreRefusedInsteadOfAllocated) {
+    MemoryCanvas canvas(1, 1);
+    EXPECT_EQ(CreateCompatibleBitmap(canvas.dc(), 100000, 100000), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(canvas.dc(), 0, 10), nullptr);
+    EXPECT_EQ(CreateBitmap(-1, 4, 1, 32, nullptr), nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 16384, -16384, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
+}
+
 TEST(GdiBitmaps, CompatibleBitmapOfAFreshMemoryDcIsMonochrome) {
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 4);
