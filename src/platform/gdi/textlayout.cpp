@@ -3,13 +3,36 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
-#include <atomic>
+#include <mutex>
 
 namespace platform::gdi {
 namespace {
 
-// Text contexts alive in any thread; fontconfig's global state may go only when none is left.
-std::atomic<int> liveContexts{0};
+// Counts the text contexts alive in any thread; fontconfig's global state is released when the
+// last one ends. The count changes before a context is made and after one is gone, under the
+// lock, so that releasing fontconfig never overlaps another thread starting to use it.
+class FontconfigUse {
+public:
+    FontconfigUse() {
+        std::lock_guard lock(Mutex());
+        ++live_;
+    }
+    ~FontconfigUse() {
+        std::lock_guard lock(Mutex());
+        if (--live_ == 0) {
+            FcFini();
+        }
+    }
+    FontconfigUse(const FontconfigUse&) = delete;
+    FontconfigUse& operator=(const FontconfigUse&) = delete;
+
+private:
+    static std::mutex& Mutex() {
+        static auto* mutex = new std::mutex;
+        return *mutex;
+    }
+    static inline int live_ = 0;
+};
 
 // One measuring context per thread: pango's font maps are per thread. The last one to end
 // releases the thread's font map and fontconfig's global configuration, so that a leak checker
@@ -27,16 +50,12 @@ public:
         pango_cairo_context_set_font_options(context_, options);
         pango_cairo_context_set_resolution(context_, 96.0);
         cairo_font_options_destroy(options);
-        ++liveContexts;
     }
     ~ThreadTextContext() {
         g_object_unref(context_);
         cairo_destroy(cr_);
         cairo_surface_destroy(surface_);
         pango_cairo_font_map_set_default(nullptr);
-        if (--liveContexts == 0) {
-            FcFini();
-        }
     }
     ThreadTextContext(const ThreadTextContext&) = delete;
     ThreadTextContext& operator=(const ThreadTextContext&) = delete;
@@ -44,6 +63,7 @@ public:
     PangoContext* context() { return context_; }
 
 private:
+    FontconfigUse use_;  // first in, last out
     cairo_surface_t* surface_;
     cairo_t* cr_;
     PangoContext* context_;
