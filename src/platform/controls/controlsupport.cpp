@@ -160,6 +160,7 @@ void RegisterControlClasses() {
     RegisterToolTipsClass();
     RegisterListViewClass();
     RegisterTreeViewClass();
+    RegisterScrollBarClass();
 }
 
 } // namespace platform::detail

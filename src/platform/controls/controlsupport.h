@@ -99,6 +99,7 @@ void RegisterTabControlClass();
 void RegisterToolTipsClass();
 void RegisterListViewClass();
 void RegisterTreeViewClass();
+void RegisterScrollBarClass();
 void RegisterSystemClass(LPCWSTR name, WNDPROC proc, UINT style);
 
 } // namespace platform::detail

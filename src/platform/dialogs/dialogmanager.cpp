@@ -106,8 +106,26 @@ void PressButton(HWND dialog, int id) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
-// The dialog that owns a control for the purpose of Enter and Escape: the outermost one.
-HWND CommandTarget(HWND dialog) { return dialog; }
+// Ctrl+Tab moves a property sheet to its next page as a click on the next tab would.
+bool SwitchSheetPage(HWND dialog, bool back) {
+    constexpr int kSheetTabControl = 12320;
+    HWND tabs = GetDlgItem(dialog, kSheetTabControl);
+    if (!tabs) {
+        return false;
+    }
+    const auto count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    const auto current = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+    if (count < 2) {
+        return true;
+    }
+    const int target = (current + (back ? count - 1 : 1)) % count;
+    RECT r;
+    SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(target), reinterpret_cast<LPARAM>(&r));
+    const LPARAM at = MAKELPARAM(static_cast<WORD>((r.left + r.right) / 2), static_cast<WORD>((r.top + r.bottom) / 2));
+    SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(tabs, WM_LBUTTONUP, 0, at);
+    return true;
+}
 
 bool HandleKey(HWND dialog, MSG* msg) {
     HWND focus = GetFocus();
@@ -118,6 +136,9 @@ bool HandleKey(HWND dialog, MSG* msg) {
     }
     switch (vk) {
     case VK_TAB: {
+        if (GetKeyState(VK_CONTROL) & 0x8000) {
+            return SwitchSheetPage(dialog, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+        }
         if (code & DLGC_WANTTAB) {
             return false;
         }
@@ -154,10 +175,10 @@ bool HandleKey(HWND dialog, MSG* msg) {
         }
         const LRESULT def = SendMessageW(dialog, DM_GETDEFID, 0, 0);
         id = HIWORD(static_cast<DWORD_PTR>(def)) == DC_HASDEFID ? LOWORD(static_cast<DWORD_PTR>(def)) : IDOK;
-        PressButton(CommandTarget(dialog), id);
+        PressButton(dialog, id);
         return true;
     }
-    case VK_ESCAPE: PressButton(CommandTarget(dialog), IDCANCEL); return true;
+    case VK_ESCAPE: PressButton(dialog, IDCANCEL); return true;
     default: return false;
     }
 }

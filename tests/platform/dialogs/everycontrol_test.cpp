@@ -59,6 +59,7 @@ TEST(EveryControlTest, AFormWithEveryControlClassIsDrivenFromItsTemplate) {
         .item(WC_TABCONTROLW, 0, L"", WS_TABSTOP, 109, 7, 100, 120, 40)
         .item(WC_LISTVIEWW, 0, L"", LVS_REPORT | WS_BORDER, 110, 140, 100, 100, 40)
         .item(kButton, L"Options", BS_GROUPBOX, 111, 130, 150, 60, 30)
+        .item(0x84, L"", SBS_HORZ | WS_TABSTOP, 112, 7, 150, 100, 10)
         .item(kButton, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 200, 180, 50, 14);
     std::vector<std::string> heard;
     g_heard = &heard;
@@ -71,6 +72,8 @@ TEST(EveryControlTest, AFormWithEveryControlClassIsDrivenFromItsTemplate) {
         a.select(a.require(105), 1);
         a.moveTrackBar(a.require(108), 7);
         a.selectTab(a.require(109), L"More");
+        a.focus(a.require(112));
+        a.pressKey(VK_RIGHT);
         a.pressKey(VK_RETURN);
     });
     ASSERT_EQ(DialogBoxIndirectParamW(nullptr, t.get(), nullptr, FormProc, 0), IDOK);
@@ -83,6 +86,7 @@ TEST(EveryControlTest, AFormWithEveryControlClassIsDrivenFromItsTemplate) {
     EXPECT_TRUE(heardOnce("command 105 1"));
     EXPECT_TRUE(heardOnce("scroll 108 4"));
     EXPECT_TRUE(heardOnce("notify 109 " + std::to_string(static_cast<int>(TCN_SELCHANGE))));
+    EXPECT_TRUE(heardOnce("scroll 112 1"));
     EXPECT_TRUE(heardOnce("command 1 0"));
 }
 

@@ -160,6 +160,23 @@ TEST_F(PropertySheetTest, APageRefusingToBeLeftKeepsItsTab) {
     EXPECT_EQ(std::count(script.heard.begin(), script.heard.end(), "2 init"), 0);
 }
 
+TEST_F(PropertySheetTest, CtrlTabWalksThePagesAndWraps) {
+    std::vector<int> tabs;
+    auto note = [&](Automation& a) {
+        tabs.push_back(static_cast<int>(SendMessageW(a.require(IDC_PROPSHEET_TABCONTROL), TCM_GETCURSEL, 0, 0)));
+    };
+    ui.then("next", [](Automation& a) { a.pressKey(VK_TAB, MOD_CONTROL); })
+        .then("note", note)
+        .then("back twice", [](Automation& a) {
+            a.pressKey(VK_TAB, MOD_CONTROL | MOD_SHIFT);
+            a.pressKey(VK_TAB, MOD_CONTROL | MOD_SHIFT);
+        })
+        .then("note", note)
+        .then("cancel", [](Automation& a) { a.pressCancel(); });
+    run();
+    EXPECT_EQ(tabs, (std::vector<int>{1, 2}));
+}
+
 TEST_F(PropertySheetTest, WithoutApplyTheFrameHasNoApplyButton) {
     bool hasApply = true;
     ui.then("look", [&](Automation& a) {

@@ -304,6 +304,16 @@ BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT track);
 #define SB_BOTTOM 7
 #define SB_ENDSCROLL 8
 
+// ---- Scroll bar controls ----
+#define WC_SCROLLBARW L"ScrollBar"
+#define SBS_HORZ 0x0000L
+#define SBS_VERT 0x0001L
+#define SBM_SETPOS 0x00E0
+#define SBM_GETPOS 0x00E1
+#define SBM_SETRANGE 0x00E2
+#define SBM_GETRANGE 0x00E3
+#define SBM_SETRANGEREDRAW 0x00E6
+
 // ---- Up-down ----
 #define UDS_WRAP 0x0001
 #define UDS_SETBUDDYINT 0x0002
