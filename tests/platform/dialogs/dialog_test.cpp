@@ -93,6 +93,19 @@ TEST_F(DialogTest, TabWalksEnabledTabStopsAndWraps) {
     EXPECT_EQ(focusTrail, (std::vector<int>{10, 12, IDOK, 10, IDCANCEL}));
 }
 
+TEST_F(DialogTest, NextDialogControlMovesTheFocusToAControlOrTheNextTabStop) {
+    const TemplateBuilder t = ThreeFieldDialog();
+    HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, TestDialogProc, reinterpret_cast<LPARAM>(&log));
+    ShowWindow(dialog, SW_SHOW);
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, 12)), TRUE);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 12));
+    SendMessageW(dialog, WM_NEXTDLGCTL, 0, FALSE);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
+    SendMessageW(dialog, WM_NEXTDLGCTL, 1, FALSE);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 12));
+    DestroyWindow(dialog);
+}
+
 TEST_F(DialogTest, DialogProcedureAnswersThroughMsgResultExceptForColours) {
     const TemplateBuilder t = ThreeFieldDialog();
     HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, TestDialogProc, reinterpret_cast<LPARAM>(&log));
