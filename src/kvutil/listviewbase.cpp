@@ -8,6 +8,7 @@
 
 namespace {
 
+// Longer cell texts are cut when read back; a list cell shows far less anyway.
 constexpr int kCellTextLimit = 1024;
 
 std::optional<double> LeadingNumber(const CKString& text) {
@@ -81,12 +82,11 @@ int ListViewBase::addColumn(const CKString& title, int widthInPixels, int format
     if (!hwnd_) {
         return -1;
     }
-    CKString text = title;
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
     column.fmt = format;
     column.cx = widthInPixels;
-    column.pszText = const_cast<LPWSTR>(text.GetString());
+    column.pszText = const_cast<LPWSTR>(title.GetString());
     column.iSubItem = getColumnCount();
     const auto index = static_cast<int>(
         SendMessageW(hwnd_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(getColumnCount()), reinterpret_cast<LPARAM>(&column)));
