@@ -71,6 +71,10 @@ void CActivityIndicator::StartActivity(const CKString& text) {
     StartActivity();
 }
 
+void CActivityIndicator::StartActivity(const CKString& title, const CKString& message) {
+    StartActivity(title + L"\n" + message);
+}
+
 void CActivityIndicator::StartActivity() {
     if (active_) {
         return;

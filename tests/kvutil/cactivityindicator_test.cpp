@@ -58,10 +58,10 @@ protected:
 
 TEST_F(ActivityIndicatorTest, ShowsWhileActiveWithTheWaitCursorAndPutsEverythingBack) {
     EXPECT_FALSE(IsWindowVisible(indicator.GetHwnd())) << "made hidden";
-    indicator.StartActivity(L"Please wait while printers are found.");
+    indicator.StartActivity(L"Searching...", L"Please wait while printers are found.");
     EXPECT_TRUE(indicator.IsActive());
     EXPECT_TRUE(IsWindowVisible(indicator.GetHwnd()));
-    EXPECT_EQ(indicator.GetText().ToUtf8(), "Please wait while printers are found.");
+    EXPECT_EQ(indicator.GetText().ToUtf8(), "Searching...\nPlease wait while printers are found.");
     EXPECT_EQ(currentCursor(), wait);
 
     indicator.StartActivity();  // a second start changes nothing

@@ -25,6 +25,8 @@ public:
 
     void StartActivity();
     void StartActivity(const CKString& text);
+    // A heading line above the message.
+    void StartActivity(const CKString& title, const CKString& message);
     void StopActivity();
 
     bool IsActive() const { return active_; }
