@@ -7,7 +7,7 @@
 #   name    the file's stem when it is a number ("361.bmp" is resource 361), else the whole file
 #           name ("BLACKEMPTY.GIF"); names compare without regard to case.
 # Include this file with include(${CMAKE_SOURCE_DIR}/src/platform/cmake/KvEmbedResources.cmake).
-set(KV_EMBED_RESOURCES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedResourcesScript.cmake)
+set(KV_EMBED_RESOURCES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedResourcesScript.cmake CACHE INTERNAL "script that writes the embedded resources source")
 
 function(kv_embed_resources target dir)
   get_filename_component(dir ${dir} ABSOLUTE)
