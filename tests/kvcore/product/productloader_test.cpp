@@ -97,6 +97,29 @@ TEST(ProductLoader, TinyProductLoadsEveryTable) {
     EXPECT_EQ(catalogue.facts.uiFlavour, 8430);
 }
 
+TEST(ProductLoader, ConditionTermsReadEveryComparison) {
+    FileMap files = tinyProduct();
+    files["constraints.ini"] = "[constraint Rule]\n"
+                               "target = Paper/Size\n"
+                               "effect = hide\n"
+                               "when = Weight <= -1 & Duplex != OneSided LongEdge\n"
+                               "when = Help specified\n"
+                               "when = Paper/Size unspecified & Duplex = none\n";
+    const ConstraintDefinition rule = loadFiles(files).constraints.at(0);
+    EXPECT_EQ(rule.effect, ConstraintEffect::Hide);
+    EXPECT_TRUE(rule.targetValues.empty());
+    ASSERT_EQ(rule.anyOf.size(), 3u);
+    ASSERT_EQ(rule.anyOf[0].size(), 2u);
+    EXPECT_EQ(rule.anyOf[0][0].comparison, Comparison::LessOrEqual);
+    EXPECT_EQ(rule.anyOf[0][0].values, std::vector<long long>{-1});
+    EXPECT_EQ(rule.anyOf[0][1].comparison, Comparison::NotEqual);
+    EXPECT_EQ(rule.anyOf[0][1].values, (std::vector<long long>{5420, 5421}));
+    EXPECT_EQ(rule.anyOf[1][0].comparison, Comparison::IsSpecified);
+    EXPECT_TRUE(rule.anyOf[1][0].values.empty());
+    EXPECT_EQ(rule.anyOf[2][0].comparison, Comparison::IsNotSpecified);
+    EXPECT_EQ(rule.anyOf[2][1].values, std::vector<long long>{kNoValue});
+}
+
 struct BadProductCase {
     const char* name;
     const char* file;    // the file changed
@@ -195,7 +218,8 @@ TEST(DemoPrinter, BuiltInCopyMatchesTheDirectory) {
     const ProductFiles onDisk = ProductFiles::FromDirectory(kProducts / "demo");
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kProducts / "demo")) {
         const std::string relative = entry.path().lexically_relative(kProducts / "demo").generic_string();
-        if (!entry.is_regular_file() || entry.path().extension() == ".md") {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md" || relative.find("/.") != std::string::npos ||
+            relative.front() == '.') {
             continue;
         }
         ASSERT_TRUE(embedded.contains(relative))
