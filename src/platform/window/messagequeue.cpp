@@ -58,6 +58,53 @@ bool MessageQueue::postTo(std::thread::id thread, const MSG& msg) {
     return true;
 }
 
+LRESULT MessageQueue::sendTo(std::thread::id thread, const MSG& msg) {
+    auto reply = std::make_shared<std::promise<LRESULT>>();
+    std::future<LRESULT> answer = reply->get_future();
+    {
+        std::lock_guard lock(RegistryMutex());
+        auto it = Registry().find(thread);
+        if (it == Registry().end()) {
+            return 0;
+        }
+        MessageQueue* target = it->second;
+        {
+            std::lock_guard queueLock(target->mutex_);
+            target->sent_.push_back(Sent{msg, reply});
+        }
+        target->wake_.notify_all();
+    }
+    reply.reset();  // a queue that dies with the message unanswered breaks the promise
+    MessageQueue& own = current();
+    while (answer.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+        own.dispatchSent();
+    }
+    try {
+        return answer.get();
+    } catch (const std::future_error&) {
+        return 0;
+    }
+}
+
+void MessageQueue::dispatchSent() {
+    for (;;) {
+        Sent next;
+        {
+            std::lock_guard lock(mutex_);
+            if (sent_.empty()) {
+                return;
+            }
+            next = std::move(sent_.front());
+            sent_.pop_front();
+        }
+        try {
+            next.reply->set_value(SendMessageW(next.msg.hwnd, next.msg.message, next.msg.wParam, next.msg.lParam));
+        } catch (...) {
+            next.reply->set_exception(std::current_exception());
+        }
+    }
+}
+
 MessageQueue& MessageQueue::current() {
     thread_local MessageQueue queue;
     return queue;
@@ -81,6 +128,7 @@ void MessageQueue::postQuit(int exitCode) {
 }
 
 std::optional<MSG> MessageQueue::take(HWND filter, UINT min, UINT max, bool remove, bool withTimers) {
+    dispatchSent();
     if (auto msg = takePosted(filter, min, max, remove)) {
         return msg;
     }
@@ -162,7 +210,7 @@ void MessageQueue::waitUntil(Clock::time_point deadline) {
         deadline = *due;
     }
     std::unique_lock lock(mutex_);
-    wake_.wait_until(lock, deadline, [&] { return !posted_.empty() || quitCode_.has_value(); });
+    wake_.wait_until(lock, deadline, [&] { return !posted_.empty() || !sent_.empty() || quitCode_.has_value(); });
 }
 
 UINT_PTR MessageQueue::setTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
@@ -191,6 +239,13 @@ void MessageQueue::forgetWindow(HWND hwnd) {
     std::erase(dirty_, hwnd);
     std::lock_guard lock(mutex_);
     std::erase_if(posted_, [&](const MSG& m) { return m.hwnd == hwnd; });
+    std::erase_if(sent_, [&](const Sent& s) {
+        if (s.msg.hwnd != hwnd) {
+            return false;
+        }
+        s.reply->set_value(0);
+        return true;
+    });
 }
 
 void MessageQueue::markDirty(HWND hwnd) {

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -26,6 +28,11 @@ public:
     static MessageQueue& current();
     // Posts to the queue of `thread`; false when that thread has no queue (it never used windows).
     static bool postTo(std::thread::id thread, const MSG& msg);
+    // Sends to a window of another thread: the owner runs it when it next looks at its queue, and
+    // the sender, while it waits, runs what is sent to it. 0 when the owner's queue is gone.
+    static LRESULT sendTo(std::thread::id thread, const MSG& msg);
+    // Owner thread: runs the messages other threads sent.
+    void dispatchSent();
 
     // Thread-safe: called from any thread.
     void post(const MSG& msg);
@@ -60,7 +67,13 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    struct Sent {
+        MSG msg;
+        std::shared_ptr<std::promise<LRESULT>> reply;
+    };
+
     std::deque<MSG> posted_;
+    std::deque<Sent> sent_;
     std::optional<int> quitCode_;
     std::vector<Timer> timers_;
     std::vector<HWND> dirty_;

@@ -325,8 +325,21 @@ void WindowManager::flushGraveyard() {
 }
 
 LRESULT WindowManager::send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window* w = find(hwnd);
-    if (!w || !w->proc) {
+    Window* w = nullptr;
+    std::thread::id owner;
+    {
+        std::lock_guard lock(liveMutex_);
+        w = reinterpret_cast<Window*>(hwnd);
+        if (!live_.count(w)) {
+            return 0;
+        }
+        owner = w->thread;
+    }
+    if (owner != std::this_thread::get_id()) {
+        // The owner runs its own windows' procedures, as on Windows.
+        return MessageQueue::sendTo(owner, MSG{hwnd, msg, wParam, lParam, 0, {}});
+    }
+    if (!w->proc) {
         return 0;
     }
     ThreadInput& in = Input();

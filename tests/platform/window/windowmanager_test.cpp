@@ -216,6 +216,33 @@ TEST_F(WindowTest, OtherThreadsPostIntoTheOwnersQueue) {
     DestroyWindow(w);
 }
 
+TEST_F(WindowTest, MessagesSentFromOtherThreadsRunOnTheOwnersThread) {
+    static std::thread::id ranOn;
+    HWND w = make(L"w");
+    SetWindowSubclass(
+        w,
+        [](HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) -> LRESULT {
+            if (msg == WM_APP) {
+                ranOn = std::this_thread::get_id();
+            }
+            return DefSubclassProc(h, msg, wp, lp);
+        },
+        1, 0);
+    LRESULT answer = 0;
+    std::thread worker([&] {
+        answer = SendMessageW(w, WM_APP, 5, 0);
+        PostMessageW(w, WM_APP + 9, 0, 0);
+    });
+    MSG msg{};
+    do {
+        ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    } while (msg.message != WM_APP + 9);
+    worker.join();
+    EXPECT_EQ(answer, 51);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    DestroyWindow(w);
+}
+
 TEST_F(WindowTest, InvalidatedWindowsArePaintedOnceWhenIdle) {
     static int paints = 0;
     paints = 0;
