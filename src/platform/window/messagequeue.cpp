@@ -149,7 +149,6 @@ std::optional<MSG> MessageQueue::takePosted(HWND filter, UINT min, UINT max, boo
         MSG msg = *it;
         if (remove) {
             posted_.erase(it);
-            ++postedTaken_;
         }
         return msg;
     }

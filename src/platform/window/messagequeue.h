@@ -48,9 +48,6 @@ public:
     void forgetWindow(HWND hwnd);
     void markDirty(HWND hwnd);
 
-    // Counts posted messages taken, so an idle wait can tell progress from silence.
-    unsigned long long postedTaken() const { return postedTaken_; }
-
 private:
     struct Timer {
         HWND hwnd;
@@ -78,7 +75,6 @@ private:
     std::vector<Timer> timers_;
     std::vector<HWND> dirty_;
     UINT_PTR nextTimerId_ = 0x7FF0;
-    unsigned long long postedTaken_ = 0;
 };
 
 } // namespace platform::detail
