@@ -1,42 +1,13 @@
 #include "textlayout.h"
 
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
-
-#include <mutex>
 
 namespace platform::gdi {
 namespace {
 
-// Counts the text contexts alive in any thread; fontconfig's global state is released when the
-// last one ends. The count changes before a context is made and after one is gone, under the
-// lock, so that releasing fontconfig never overlaps another thread starting to use it.
-class FontconfigUse {
-public:
-    FontconfigUse() {
-        std::lock_guard lock(Mutex());
-        ++live_;
-    }
-    ~FontconfigUse() {
-        std::lock_guard lock(Mutex());
-        if (--live_ == 0) {
-            FcFini();
-        }
-    }
-    FontconfigUse(const FontconfigUse&) = delete;
-    FontconfigUse& operator=(const FontconfigUse&) = delete;
-
-private:
-    static std::mutex& Mutex() {
-        static auto* mutex = new std::mutex;
-        return *mutex;
-    }
-    static inline int live_ = 0;
-};
-
-// One measuring context per thread: pango's font maps are per thread. The last one to end
-// releases the thread's font map and fontconfig's global configuration, so that a leak checker
-// at process exit finds nothing of ours still held.
+// One measuring context per thread: pango's font maps are per thread, and each thread's map is
+// released when the thread ends. Fontconfig's process-wide caches are left to the process's end:
+// tearing them down while cairo still caches fonts trips fontconfig's own assertions.
 class ThreadTextContext {
 public:
     ThreadTextContext()
@@ -63,7 +34,6 @@ public:
     PangoContext* context() { return context_; }
 
 private:
-    FontconfigUse use_;  // first in, last out
     cairo_surface_t* surface_;
     cairo_t* cr_;
     PangoContext* context_;
