@@ -152,6 +152,7 @@ public:
     }
 
     LPCDLGTEMPLATEW get() const { return reinterpret_cast<LPCDLGTEMPLATEW>(bytes_.data()); }
+    size_t size() const { return bytes_.size(); }
 
 private:
     template <typename T>
