@@ -1041,14 +1041,6 @@ void Engine::unregisterAll(IObserver& observer) {
     }
 }
 
-bool Engine::matches(const Registration& registration, const ChangeRecord& change) const {
-    const bool instanceMatches = registration.instance == DataModelIds::kRegisterCurrentSettings
-                                     ? change.instance == DataModelIds::kCurrentSettings ||
-                                           change.instance == DataModelIds::kIntegratedSourceData
-                                     : registration.instance == change.instance;
-    return instanceMatches && (registration.kind == 0 || registration.kind == change.kind);
-}
-
 void Engine::deliver() {
     if (delivering_)
         return; // the running delivery picks the new changes up in its next round
@@ -1101,6 +1093,7 @@ void Engine::dispatch(std::vector<ChangeRecord> changes) {
         auto found = featureIndex_.find(key);
         if (found == featureIndex_.end())
             return;
+        hits.reserve(hits.size() + found->second.size());
         for (std::uint32_t index : found->second) {
             const Registration& registration = registrations_[index];
             if (!registration.alive || !matches(registration, changes[changeIndex]))

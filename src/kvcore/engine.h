@@ -249,7 +249,14 @@ private:
     void log(UndoEntry entry);
     void undo(UndoEntry& entry, bool notify);
     void dispatch(std::vector<ChangeRecord> changes);
-    bool matches(const Registration& registration, const ChangeRecord& change) const;
+    // Whether a registration wants a change: 23001 takes both instances; a kind of 0 takes all.
+    static bool matches(const Registration& registration, const ChangeRecord& change) {
+        const bool instanceMatches = registration.instance == DataModelIds::kRegisterCurrentSettings
+                                         ? change.instance == DataModelIds::kCurrentSettings ||
+                                               change.instance == DataModelIds::kIntegratedSourceData
+                                         : registration.instance == change.instance;
+        return instanceMatches && (registration.kind == 0 || registration.kind == change.kind);
+    }
     std::uint32_t addRegistration(Registration registration);
     void removeRegistration(std::uint32_t index);
     void restoreGroup(Group& live, const Group& saved);
