@@ -1,9 +1,9 @@
 # Turns a product directory into a C++ source that builds the product into the library.
 #
-#   cmake -DPRODUCT_DIR=products/demo -DOUTPUT=src/kvcore/product/embeddeddemoproduct.cpp \
+#   cmake -DPRODUCT_DIR=products/demo -DOUTPUT=<build>/embeddeddemoproduct.cpp \
 #         -P products/embed-product.cmake
 #
-# Run it after changing the demo printer; a test compares the built-in copy with the directory.
+# The build runs it whenever a file of the demo printer changes (src/kvcore/CMakeLists.txt).
 cmake_minimum_required(VERSION 3.25)
 if(NOT PRODUCT_DIR OR NOT OUTPUT)
   message(FATAL_ERROR "usage: cmake -DPRODUCT_DIR=<dir> -DOUTPUT=<file.cpp> -P embed-product.cmake")

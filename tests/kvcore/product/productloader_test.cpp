@@ -223,9 +223,9 @@ TEST(DemoPrinter, BuiltInCopyMatchesTheDirectory) {
             continue;
         }
         ASSERT_TRUE(embedded.contains(relative))
-            << relative << " is not built in: run cmake -P products/embed-product.cmake (see its header)";
+            << relative << " is not built in";
         EXPECT_EQ(embedded.read(relative), onDisk.read(relative))
-            << relative << " changed: run cmake -P products/embed-product.cmake (see its header)";
+            << relative << " differs from the built-in copy";
     }
 }
 
