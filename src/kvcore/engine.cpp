@@ -55,7 +55,7 @@ Setting* Group::find(int feature) {
 // ---------------------------------------------------------------- structure
 
 Engine::Engine(const ProductCatalogue& catalogue, StringLookup strings)
-    : catalogue_(catalogue), strings_(std::move(strings)) {
+    : strings_(std::move(strings)) {
     int highest = 0;
     for (const FeatureDefinition& def : catalogue.features)
         highest = std::max(highest, def.id);

@@ -101,6 +101,7 @@ class Engine {
 public:
     using StringLookup = std::function<CKString(int)>;
 
+    // The engine points into the catalogue's definitions: the catalogue must outlive it.
     Engine(const ProductCatalogue& catalogue, StringLookup strings);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -261,7 +262,6 @@ private:
     void removeRegistration(std::uint32_t index);
     void restoreGroup(Group& live, const Group& saved);
 
-    const ProductCatalogue& catalogue_;
     StringLookup strings_;
     std::vector<const FeatureDefinition*> byNumber_;
     std::unordered_map<std::string, int> byName_;
