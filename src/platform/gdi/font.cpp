@@ -78,7 +78,7 @@ std::string Font::InstalledFamily(const std::wstring& windowsFace) {
         }
     }
     // Let fontconfig find the face if it is installed, else our sans face.
-    return ToUtf8(windowsFace) + ",Liberation Sans";
+    return ToLayoutUtf8(windowsFace) + ",Liberation Sans";
 }
 
 Font::Font(const LOGFONTW& logFont)

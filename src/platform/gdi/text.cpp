@@ -52,10 +52,10 @@ PreparedText Prepare(std::wstring_view text, UINT format) {
         }
         plain += c;
     }
-    PreparedText prepared{ToUtf8(plain), std::nullopt, 0};
+    PreparedText prepared{ToLayoutUtf8(plain), std::nullopt, 0};
     if (underlined && (format & DT_HIDEPREFIX) == 0) {
-        prepared.underlineByte = ToUtf8(std::wstring_view(plain).substr(0, *underlined)).size();
-        prepared.underlineLength = ToUtf8(std::wstring_view(plain).substr(*underlined, 1)).size();
+        prepared.underlineByte = ToLayoutUtf8(std::wstring_view(plain).substr(0, *underlined)).size();
+        prepared.underlineLength = ToLayoutUtf8(std::wstring_view(plain).substr(*underlined, 1)).size();
     }
     return prepared;
 }
@@ -143,7 +143,7 @@ BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size)
         return FALSE;
     }
     const Font& font = *dc->state().font;
-    TextLayout layout(font, ToUtf8(Counted(text, count)));
+    TextLayout layout(font, ToLayoutUtf8(Counted(text, count)));
     *size = SIZE{count == 0 ? 0 : layout.size().cx, font.metrics().tmHeight};
     return TRUE;
 }
@@ -226,7 +226,7 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, L
     if (count == 0) {
         return TRUE;
     }
-    TextLayout layout(*dc->state().font, ToUtf8(std::wstring_view(text, count)));
+    TextLayout layout(*dc->state().font, ToLayoutUtf8(std::wstring_view(text, count)));
     std::optional<RECT> clip;
     if (rect != nullptr && (options & ETO_CLIPPED) != 0) {
         clip = *rect;

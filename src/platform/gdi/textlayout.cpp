@@ -1,5 +1,7 @@
 #include "textlayout.h"
 
+#include <algorithm>
+
 #include <pango/pangocairo.h>
 
 namespace platform::gdi {
@@ -44,35 +46,13 @@ PangoContext* ThreadContext() {
     return context.context();
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
-std::string ToUtf8(std::wstring_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t w : text) {
-        auto c = static_cast<char32_t>(w);
-        bool valid = c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-        AppendUtf8(out, valid ? c : U'\uFFFD');  // never hand pango invalid UTF-8
-    }
-    return out;
+std::string ToLayoutUtf8(std::wstring_view text) {
+    // Pango refuses text with NUL characters; anything else invalid platform::ToUtf8 replaces.
+    std::wstring clean(text);
+    std::replace(clean.begin(), clean.end(), L'\0', L'\uFFFD');
+    return ToUtf8(clean);
 }
 
 TextLayout::TextLayout(const Font& font, const std::string& utf8) : layout_(pango_layout_new(ThreadContext())) {

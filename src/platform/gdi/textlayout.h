@@ -3,6 +3,7 @@
 #pragma once
 
 #include "font.h"
+#include "platform/utf8.h"
 
 #include <cairo.h>
 #include <pango/pango.h>
@@ -12,7 +13,8 @@
 
 namespace platform::gdi {
 
-std::string ToUtf8(std::wstring_view text);
+// Text as pango takes it: UTF-8 with no NUL characters.
+std::string ToLayoutUtf8(std::wstring_view text);
 
 class TextLayout {
 public:

@@ -2,6 +2,7 @@
 // opener gets the target as one argument of an argument vector, never through a shell, so no
 // character in a URL or path can become a command.
 #include "platform/shell.h"
+#include "platform/utf8.h"
 #include "win32/kernel.h"
 #include "win32/shellapi.h"
 
@@ -32,29 +33,6 @@ std::atomic<bool> launchEnabled{false};
 
 std::wstring OrEmpty(LPCWSTR text) { return text == nullptr ? std::wstring() : std::wstring(text); }
 
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t w : text) {
-        auto c = static_cast<char32_t>(w);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // The opener must read the target as a file or URL, never as an option.
 bool SafeTarget(const std::wstring& file) {
     if (file.empty() || file.front() == L'-') {
@@ -70,7 +48,7 @@ bool SafeTarget(const std::wstring& file) {
 
 // Runs the opener, which hands the target to the desktop and exits; waiting reaps it.
 bool Launch(const std::wstring& file) {
-    std::string target = Narrow(file);
+    std::string target = platform::ToUtf8(file);
     char opener[] = "xdg-open";
     char* argv[] = {opener, target.data(), nullptr};
     pid_t child = 0;
