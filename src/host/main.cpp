@@ -1,5 +1,6 @@
 // kvgui: the command-line host of the printer driver's user-interface module.
 #include "colorcommand.h"
+#include "productcommand.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,8 @@ constexpr const char* kUsage =
     "commands:\n"
     "  color IN OUT --phrase P   adjust the colours of a PNG or JPEG picture by phrases such as\n"
     "                            \"make reds a lot more vivid\" (kvgui color --help)\n"
+    "  product [DIR]             load a printer product (the built-in demo printer without DIR)\n"
+    "                            and list its facts and current settings\n"
     "\n"
     "options:\n"
     "  --help       show this text\n"
@@ -40,6 +43,9 @@ int main(int argc, char** argv) {
     }
     if (arg == "color") {
         return kvhost::ColorCommand().run(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    if (arg == "product") {
+        return kvhost::RunProductCommand(std::vector<std::string>(argv + 2, argv + argc));
     }
     std::fprintf(stderr, "kvgui: unknown command or option '%s' (try --help)\n", argv[1]);
     return 2;
