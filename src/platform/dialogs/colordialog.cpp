@@ -69,13 +69,7 @@ BOOL ChooseColorW(LPCHOOSECOLORW cc) {
         SetCommonDialogError(CDERR_STRUCTSIZE);
         return FALSE;
     }
-    DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK | DS_CENTER;
-    t.title = L"Color";
-    t.pointSize = 8;
-    t.face = L"MS Shell Dlg";
-    t.cx = 150;
-    t.cy = 80;
+    DialogTemplate t = CommonDialogFrame(L"Color", 150, 80);
     const std::pair<int, LPCWSTR> channels[] = {{IDC_COLORDLG_RED, L"&Red:"}, {IDC_COLORDLG_GREEN, L"&Green:"},
                                                 {IDC_COLORDLG_BLUE, L"Bl&ue:"}};
     short y = 7;
@@ -84,12 +78,6 @@ BOOL ChooseColorW(LPCHOOSECOLORW cc) {
         AddItem(t, L"Edit", L"", ES_NUMBER | WS_BORDER | WS_TABSTOP, id, 40, y, 30, 12);
         y = static_cast<short>(y + 16);
     }
-    AddItem(t, L"Button", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 93, 7, 50, 14);
-    AddItem(t, L"Button", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 93, 25, 50, 14);
-    HWND dialog = CreateDialogFromTemplate(nullptr, t, cc->hwndOwner, ColorDialogProc, reinterpret_cast<LPARAM>(cc));
-    if (!dialog) {
-        SetCommonDialogError(CDERR_DIALOGFAILURE);
-        return FALSE;
-    }
-    return RunModalDialog(dialog, cc->hwndOwner) == IDOK;
+    AddDefaultAndCancel(t, L"OK", 93, 7);
+    return RunCommonDialog(t, cc->hwndOwner, ColorDialogProc, reinterpret_cast<LPARAM>(cc));
 }

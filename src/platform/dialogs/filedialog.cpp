@@ -210,19 +210,12 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 DialogTemplate BuildTemplate(const FileDialog& fd) {
-    DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK | DS_CENTER;
-    t.title = fd.ofn->lpstrTitle ? fd.ofn->lpstrTitle : (fd.save ? L"Save As" : L"Open");
-    t.pointSize = 8;
-    t.face = L"MS Shell Dlg";
-    t.cx = 280;
-    t.cy = 70;
+    DialogTemplate t = CommonDialogFrame(fd.ofn->lpstrTitle ? fd.ofn->lpstrTitle : (fd.save ? L"Save As" : L"Open"), 280, 70);
     AddItem(t, L"Static", L"File &name:", SS_LEFT, IDC_FILEDLG_NAMELABEL, 7, 9, 60, 8);
     AddItem(t, L"Edit", L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, IDC_FILEDLG_NAMEEDIT, 70, 7, 146, 12);
     AddItem(t, L"Static", L"Files of &type:", SS_LEFT, IDC_FILEDLG_TYPELABEL, 7, 27, 60, 8);
     AddItem(t, L"ComboBox", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, IDC_FILEDLG_TYPECOMBO, 70, 25, 146, 100);
-    AddItem(t, L"Button", fd.save ? L"&Save" : L"&Open", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 223, 6, 50, 14);
-    AddItem(t, L"Button", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 223, 24, 50, 14);
+    AddDefaultAndCancel(t, fd.save ? L"&Save" : L"&Open", 223, 6);
     return t;
 }
 

@@ -93,23 +93,11 @@ BOOL ChooseFontW(LPCHOOSEFONTW cf) {
         SetCommonDialogError(CDERR_STRUCTSIZE);
         return FALSE;
     }
-    DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK | DS_CENTER;
-    t.title = L"Font";
-    t.pointSize = 8;
-    t.face = L"MS Shell Dlg";
-    t.cx = 220;
-    t.cy = 60;
+    DialogTemplate t = CommonDialogFrame(L"Font", 220, 60);
     AddItem(t, L"Static", L"&Font:", SS_LEFT, -1, 7, 7, 100, 8);
     AddItem(t, L"ComboBox", L"", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, IDC_FONTDLG_FACE, 7, 17, 100, 120);
     AddItem(t, L"Static", L"&Size:", SS_LEFT, -1, 112, 7, 40, 8);
     AddItem(t, L"ComboBox", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, IDC_FONTDLG_SIZE, 112, 17, 40, 120);
-    AddItem(t, L"Button", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 163, 7, 50, 14);
-    AddItem(t, L"Button", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 163, 25, 50, 14);
-    HWND dialog = CreateDialogFromTemplate(nullptr, t, cf->hwndOwner, FontDialogProc, reinterpret_cast<LPARAM>(cf));
-    if (!dialog) {
-        SetCommonDialogError(CDERR_DIALOGFAILURE);
-        return FALSE;
-    }
-    return RunModalDialog(dialog, cf->hwndOwner) == IDOK;
+    AddDefaultAndCancel(t, L"OK", 163, 7);
+    return RunCommonDialog(t, cf->hwndOwner, FontDialogProc, reinterpret_cast<LPARAM>(cf));
 }
