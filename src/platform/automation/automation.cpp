@@ -509,6 +509,35 @@ void Automation::selectListViewItem(HWND listView, int index) {
     deliverClick(listView, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, false);
 }
 
+void Automation::clickColumnHeader(HWND listView, int column) {
+    RequireUsable(listView, "click the header of");
+    RECT r;
+    if (!detail::ListViewHeaderRect(listView, column, &r) || r.right <= r.left) {
+        Fail("cannot click column " + std::to_string(column) + " of " + Describe(listView) +
+             ": no such column header is shown");
+    }
+    deliverClick(listView, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, false);
+}
+
+void Automation::clickColumnHeader(HWND listView, std::wstring_view text) {
+    RequireUsable(listView, "click the header of");
+    for (int i = 0;; ++i) {
+        wchar_t buffer[256] = {};
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = buffer;
+        column.cchTextMax = 256;
+        if (!SendMessageW(listView, LVM_GETCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column))) {
+            break;
+        }
+        if (text == buffer) {
+            clickColumnHeader(listView, i);
+            return;
+        }
+    }
+    Fail("cannot click column \"" + Narrow(std::wstring(text)) + "\" of " + Describe(listView) + ": no such column");
+}
+
 void Automation::focusTreeItem(HWND treeView, std::wstring_view name) {
     RequireUsable(treeView, "choose in");
     if (detail::TreeViewPage::focusItem(treeView, std::wstring(name)) != detail::TreeViewPage::Result::Done) {

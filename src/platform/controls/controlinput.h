@@ -1,5 +1,5 @@
 // What the pointer does inside parts of controls that have no window of their own here: the
-// dropped list of a combo box and the thumb of a track bar.
+// dropped list of a combo box, the thumb of a track bar and the column header of a list view.
 #pragma once
 
 #include "win32/user.h"
@@ -16,5 +16,9 @@ bool ComboIsDropped(HWND combo);
 
 // Drags the thumb to `position` and lets go.
 bool TrackBarDragTo(HWND trackBar, int position);
+
+// Where column `column` sits in a report view's header, in client coordinates; false when the
+// view shows no header or has no such column.
+bool ListViewHeaderRect(HWND listView, int column, RECT* rect);
 
 } // namespace platform::detail

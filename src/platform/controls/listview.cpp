@@ -1,4 +1,5 @@
 // Report-style list views: columns, rows of sub-item texts, item state with change notifications.
+#include "../controls/controlinput.h"
 #include "../controls/controlsupport.h"
 
 #include <algorithm>
@@ -76,6 +77,44 @@ void SelectOnly(HWND hwnd, int index) {
     if (s && ValidRow(s, index)) {
         ChangeState(hwnd, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
+}
+
+bool ShowsHeader(HWND hwnd) {
+    const DWORD style = StyleOf(hwnd);
+    return (style & LVS_TYPEMASK) == LVS_REPORT && !(style & LVS_NOCOLUMNHEADER);
+}
+
+// Columns sit side by side in the header from the left edge, in their order.
+RECT HeaderRect(const ListViewState* s, int column) {
+    int left = 0;
+    for (int i = 0; i < column; ++i) {
+        left += std::max(0, s->columns[static_cast<size_t>(i)].width);
+    }
+    return RECT{left, 0, left + std::max(0, s->columns[static_cast<size_t>(column)].width), kHeaderHeight};
+}
+
+int ColumnAt(const ListViewState* s, int x) {
+    for (int i = 0; i < static_cast<int>(s->columns.size()); ++i) {
+        const RECT r = HeaderRect(s, i);
+        if (x >= r.left && x < r.right) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// A header click asks the parent to act on the column (usually to sort by it); a header without
+// sort buttons does not take clicks.
+void ClickHeader(HWND hwnd, const ListViewState* s, POINT at) {
+    const int column = ColumnAt(s, at.x);
+    if (column < 0 || (StyleOf(hwnd) & LVS_NOSORTHEADER)) {
+        return;
+    }
+    NMLISTVIEW nm{};
+    nm.iItem = -1;
+    nm.iSubItem = column;
+    nm.ptAction = at;
+    NotifyParent(hwnd, LVN_COLUMNCLICK, &nm.hdr);
 }
 
 int FocusedRow(const ListViewState* s) {
@@ -311,6 +350,12 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+        if (GET_Y_LPARAM(lParam) < kHeaderHeight && ShowsHeader(hwnd)) {
+            if (msg == WM_LBUTTONDOWN) {
+                ClickHeader(hwnd, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
+            return 0;
+        }
         SetFocus(hwnd);
         const int row = (GET_Y_LPARAM(lParam) - kHeaderHeight) / kRowHeight;
         if (GET_Y_LPARAM(lParam) >= kHeaderHeight && ValidRow(s, row)) {
@@ -358,6 +403,15 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace
+
+bool ListViewHeaderRect(HWND listView, int column, RECT* rect) {
+    const auto* s = StateOf<ListViewState>(listView);
+    if (!s || !rect || !ShowsHeader(listView) || column < 0 || column >= static_cast<int>(s->columns.size())) {
+        return false;
+    }
+    *rect = HeaderRect(s, column);
+    return true;
+}
 
 void RegisterListViewClass() { RegisterSystemClass(WC_LISTVIEWW, ListViewProc, CS_DBLCLKS); }
 void RegisterTreeViewClass() { RegisterSystemClass(WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS); }

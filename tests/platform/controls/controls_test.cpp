@@ -318,4 +318,60 @@ TEST_F(ControlTest, ListViewRowsSelectWithChangeNotifications) {
     EXPECT_STREQ(text, L"Printer 2");
 }
 
+class ListViewHeaderTest : public ControlTest {
+protected:
+    HWND reportView(DWORD extraStyle = 0) {
+        HWND view = parent.child(WC_LISTVIEWW, LVS_REPORT | extraStyle, 60, 10, 10, 400, 200);
+        const std::pair<LPCWSTR, int> columns[] = {{L"Name", 100}, {L"Status", 80}, {L"Jobs", 60}};
+        for (int i = 0; i < 3; ++i) {
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH;
+            column.pszText = const_cast<LPWSTR>(columns[i].first);
+            column.cx = columns[i].second;
+            SendMessageW(view, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+        }
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.pszText = const_cast<LPWSTR>(L"Printer");
+        SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        parent.onMessage = [this](UINT msg, WPARAM, LPARAM lParam) {
+            const auto* nm = reinterpret_cast<const NMLISTVIEW*>(lParam);
+            if (msg == WM_NOTIFY && nm->hdr.code == LVN_COLUMNCLICK) {
+                clicks.emplace_back(nm->iItem, nm->iSubItem);
+            }
+        };
+        return view;
+    }
+    std::vector<std::pair<int, int>> clicks;  // (iItem, iSubItem) of each LVN_COLUMNCLICK
+};
+
+TEST_F(ListViewHeaderTest, HeaderClicksReportTheColumnAndLeaveRowsAlone) {
+    HWND view = reportView();
+    ui.clickColumnHeader(view, 1);
+    ui.clickColumnHeader(view, L"Jobs");
+    ui.clickColumnHeader(view, 0);
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{-1, 1}, {-1, 2}, {-1, 0}}));
+    // A header click is not a click on the first row.
+    EXPECT_EQ(std::count(parent.log.begin(), parent.log.end(), Notify(60, NM_CLICK)), 0);
+    EXPECT_EQ(SendMessageW(view, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+    ui.selectListViewItem(view, 0);
+    EXPECT_EQ(clicks.size(), 3U);
+    EXPECT_EQ(SendMessageW(view, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+}
+
+TEST_F(ListViewHeaderTest, HeadersWithoutButtonsTakeNoClicks) {
+    ui.clickColumnHeader(reportView(LVS_NOSORTHEADER), 1);
+    EXPECT_TRUE(clicks.empty());
+    HWND hidden = reportView(LVS_NOCOLUMNHEADER);
+    EXPECT_THROW(ui.clickColumnHeader(hidden, 0), AutomationError);
+}
+
+TEST_F(ListViewHeaderTest, MissingColumnsFailNamingThem) {
+    HWND view = reportView();
+    EXPECT_THROW(ui.clickColumnHeader(view, 3), AutomationError);
+    EXPECT_THROW(ui.clickColumnHeader(view, -1), AutomationError);
+    EXPECT_THROW(ui.clickColumnHeader(view, L"Owner"), AutomationError);
+    EXPECT_TRUE(clicks.empty());
+}
+
 } // namespace

@@ -83,6 +83,9 @@ public:
     void selectTab(HWND tabControl, int index);
     void selectTab(HWND tabControl, std::wstring_view text);
     void selectListViewItem(HWND listView, int index);
+    // Clicks a column's header button in a report view, by position or by header text.
+    void clickColumnHeader(HWND listView, int column);
+    void clickColumnHeader(HWND listView, std::wstring_view text);
     // Items of the common UI's tree view, by name: give one the focus, or change its selection
     // (a push-button item is pressed instead).
     void focusTreeItem(HWND treeView, std::wstring_view name);
