@@ -19,6 +19,9 @@ int MediaHandler::CalculateAutoScale(const PageSize& from, const PageSize& to) {
 
 namespace {
 
+constexpr int kTrayMediaValue = 7165;
+constexpr int kTrayDefaultMediaValue = 9605;
+
 bool inRange(const DimensionFeatureRef& feature) {
     Dimension value;
     auto range = feature.GetRangeOfDimensionCapabilities();
@@ -40,4 +43,9 @@ bool MediaHandler::NormalizeDimensionFeatureIfOutOfRange(DimensionFeatureRef& fe
     range->GetRangeValues(minimum, maximum);
     feature.SetValue(value < minimum ? minimum : maximum);
     return true;
+}
+
+bool MediaHandler::IsTrayMediaType(const ValueId& mediaType) {
+    const int value = mediaType.GetValueEnum();
+    return value == kTrayMediaValue || value == kTrayDefaultMediaValue;
 }

@@ -77,4 +77,12 @@ TEST(Media, PaperSizesScalingAndCustomSizes) {
     EXPECT_FALSE(MediaHandler::NormalizeDimensionFeatureIfOutOfRange(width));
 }
 
+TEST(Media, OnlyTheTrayMediaValuesAreTrayMediaTypes) {
+    // Neighbours and the tray-name values around 7165 must not count.
+    const std::pair<int, bool> cases[] = {{7165, true},  {9605, true},  {7164, false}, {7166, false},
+                                          {9604, false}, {9606, false}, {7151, false}, {5001, false}};
+    for (auto [value, expected] : cases)
+        EXPECT_EQ(MediaHandler::IsTrayMediaType(ValueId(value)), expected) << value;
+}
+
 } // namespace

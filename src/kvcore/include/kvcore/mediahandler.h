@@ -22,6 +22,9 @@ public:
     static bool NormalizeDimensionFeatureIfOutOfRange(DimensionFeatureRef& feature);
     // The name shown for a tray value.
     static CKString GetTrayName(const ValueId& tray) { return tray.GetDisplayString(); }
+    // Whether a media-type value means "the media in the tray" (7165, 9605) rather than naming a
+    // media of its own.
+    static bool IsTrayMediaType(const ValueId& mediaType);
 
 private:
     const PageSizeDictionary& sizes_;
