@@ -3,9 +3,6 @@
 
 #include <algorithm>
 
-// String resources come from the kernel side; without it a tip keeps its resource number.
-int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int maxCount) __attribute__((weak));
-
 namespace platform::detail {
 
 namespace {
@@ -42,7 +39,7 @@ std::wstring ToolText(const TTTOOLINFOW* info) {
     if (IS_INTRESOURCE(text)) {
         const auto id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(text));
         wchar_t buffer[1024];
-        if (LoadStringW && LoadStringW(info->hinst, id, buffer, 1024) > 0) {
+        if (LoadStringW(info->hinst, id, buffer, 1024) > 0) {
             return buffer;
         }
         return L"#" + std::to_wstring(id);

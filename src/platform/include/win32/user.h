@@ -792,6 +792,11 @@ SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+
+// String tables: RT_STRING resource n holds the strings (n - 1) * 16 to (n - 1) * 16 + 15, each as
+// a length followed by that many characters, both in wchar_t units (no terminators; an empty
+// string is absent). With size 0, `buffer` receives a read-only pointer to the unterminated text.
+int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size);
 HCURSOR SetCursor(HCURSOR cursor);
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey);
