@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <mutex>
 #include <utility>
 
 namespace platform::gdi {
@@ -90,6 +91,11 @@ Font::Font(const LOGFONTW& logFont)
 Font::~Font() { pango_font_description_free(description_); }
 
 void Font::computeMetrics() {
+    // The first measurement anywhere loads fontconfig's configuration and pango's shared state,
+    // partly on a start-up thread of pango's own; threads making their first fonts at once raced
+    // on it, so one thread completes that first measurement before any other starts.
+    static std::once_flag started;
+    std::call_once(started, [this] { (void)TextLayout(*this, "Xg").size(); });
     TextLayout sample(*this, "Xg");
     SIZE cell = sample.size();
     int ascent = pango_layout_get_baseline(sample.get()) / PANGO_SCALE;

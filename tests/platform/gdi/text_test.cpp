@@ -4,6 +4,9 @@
 #include "platform/detail/fontmetrics.h"
 
 #include <cwchar>
+#include <functional>
+#include <thread>
+#include <vector>
 
 using platform::testing::MemoryCanvas;
 
@@ -155,6 +158,40 @@ TEST(DialogBaseUnits, EightPointDialogFontMeasuresLikeTheClassicSixByThirteen) {
     SIZE larger = platform::detail::MeasureDialogBaseUnits(L"MS Shell Dlg", 12);
     EXPECT_GT(larger.cx, units.cx);
     EXPECT_GT(larger.cy, units.cy);
+}
+
+// Threads that make their first fonts at the same moment each get the metrics one thread alone
+// gets (run alone, this is the process's first use of the text machinery; tsan checks the rest).
+TEST(FontStartup, ThreadsStartingFontsAtOnceMeasureAlike) {
+    struct Measured {
+        TEXTMETRICW metrics{};
+        SIZE extent{};
+    };
+    auto measure = [](Measured& out) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HFONT font = MakeFont(L"MS Shell Dlg", -11);
+        HGDIOBJ old = SelectObject(dc, font);
+        GetTextMetricsW(dc, &out.metrics);
+        GetTextExtentPoint32W(dc, L"Printer", 7, &out.extent);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DeleteDC(dc);
+    };
+    std::vector<Measured> results(4);
+    {
+        std::vector<std::jthread> threads;
+        for (Measured& result : results) {
+            threads.emplace_back(measure, std::ref(result));
+        }
+    }
+    Measured alone;
+    measure(alone);
+    for (const Measured& result : results) {
+        EXPECT_EQ(result.metrics.tmHeight, alone.metrics.tmHeight);
+        EXPECT_EQ(result.metrics.tmAveCharWidth, alone.metrics.tmAveCharWidth);
+        EXPECT_EQ(result.extent.cx, alone.extent.cx);
+        EXPECT_GT(result.extent.cx, 0);
+    }
 }
 
 } // namespace
