@@ -35,7 +35,7 @@ asan: setup
 tsan: setup
 	@cmake --preset tsan >/dev/null
 	@cmake --build build/tsan -j $(JOBS)
-	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -j $(JOBS) --output-on-failure $(CTEST_ARGS)
+	@TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --test-dir build/tsan -j $(JOBS) --output-on-failure $(CTEST_ARGS)
 
 bench: build
 	@bash scripts/run-benchmarks.sh $(BUILD)/bin

@@ -3,6 +3,8 @@
 
 #include "win32/gdi.h"
 
+#include <atomic>
+
 namespace platform::gdi {
 
 enum class ObjectKind : DWORD {
@@ -25,6 +27,7 @@ public:
     void markStock() { stock_ = true; }
 
     // How many device contexts have this object selected; such an object cannot be deleted.
+    // Atomic because stock objects are selected into every new DC, on whatever thread makes it.
     int selections() const { return selections_; }
     void addSelection() { ++selections_; }
     void removeSelection() { --selections_; }
@@ -32,7 +35,7 @@ public:
 private:
     ObjectKind kind_;
     bool stock_ = false;
-    int selections_ = 0;
+    std::atomic<int> selections_ = 0;
 };
 
 // Live objects are registered so that a stale or foreign handle is refused instead of followed.
