@@ -33,12 +33,12 @@ FormatArg makeFormatArg(const char* utf8) { return makeFormatArg(std::string_vie
 namespace {
 
 // Pads or cuts text the way %s does, without going through the C library's locale handling.
-void appendText(std::wstring& out, std::wstring_view text, const FormatSpec& spec, int width, int precision) {
+void appendText(std::wstring& out, std::wstring_view text, const FormatSpec& directive, int width, int precision) {
     if (precision >= 0 && static_cast<std::size_t>(precision) < text.size()) {
         text = text.substr(0, static_cast<std::size_t>(precision));
     }
     const std::size_t pad = width > 0 && static_cast<std::size_t>(width) > text.size() ? width - text.size() : 0;
-    const bool leftAlign = spec.flags.find(L'-') != std::wstring_view::npos;
+    const bool leftAlign = directive.flags.find(L'-') != std::wstring_view::npos;
     if (!leftAlign) {
         out.append(pad, L' ');
     }
@@ -51,10 +51,10 @@ void appendText(std::wstring& out, std::wstring_view text, const FormatSpec& spe
 // Formats one number with the C library; the buffer is sized from the width and precision,
 // which the parser has bounded.
 template <class T>
-void appendNumber(std::wstring& out, const FormatSpec& spec, int width, int precision, std::wstring_view length,
+void appendNumber(std::wstring& out, const FormatSpec& directive, int width, int precision, std::wstring_view length,
                   T value) {
     std::wstring one = L"%";
-    one.append(spec.flags);
+    one.append(directive.flags);
     if (width >= 0) {
         one += std::to_wstring(width);
     }
@@ -63,7 +63,7 @@ void appendNumber(std::wstring& out, const FormatSpec& spec, int width, int prec
         one += std::to_wstring(precision);
     }
     one.append(length);
-    one += spec.conversion;
+    one += directive.conversion;
     std::wstring buffer(static_cast<std::size_t>(std::max(width, 0) + std::max(precision, 0)) + 400, L'\0');
     const int written = std::swprintf(buffer.data(), buffer.size(), one.c_str(), value);
     if (written < 0) {
@@ -91,22 +91,22 @@ std::wstring formatChecked(std::wstring_view fmt, std::span<const FormatArg> arg
     }
     std::wstring out;
     std::size_t next = 0;
-    walkFormat(fmt, kinds, [&](const FormatSpec& spec) {
-        if (spec.conversion == 0) {
-            out.append(spec.literal);
+    walkFormat(fmt, kinds, [&](const FormatSpec& directive) {
+        if (directive.conversion == 0) {
+            out.append(directive.literal);
             return;
         }
-        int width = spec.width == -2 ? clampedStarValue(args[next++]) : spec.width;
-        const int precision = spec.precision == -2 ? clampedStarValue(args[next++]) : spec.precision;
-        FormatSpec effective = spec;
-        std::wstring flags(spec.flags);
+        int width = directive.width == -2 ? clampedStarValue(args[next++]) : directive.width;
+        const int precision = directive.precision == -2 ? clampedStarValue(args[next++]) : directive.precision;
+        FormatSpec effective = directive;
+        std::wstring flags(directive.flags);
         if (width < -1) {  // a negative '*' width means left-aligned
             flags += L'-';
             width = -width;
         }
         effective.flags = flags;
         const FormatArg& arg = args[next++];
-        switch (spec.conversion) {
+        switch (directive.conversion) {
         case L's': case L'S':
             appendText(out, arg.text, effective, width, precision);
             break;

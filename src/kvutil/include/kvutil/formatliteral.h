@@ -59,12 +59,12 @@ constexpr bool isFormatDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // Parses one conversion starting after '%'; returns the position after it or npos when the
 // text is malformed.
-constexpr std::size_t parseFormatSpec(std::wstring_view fmt, std::size_t pos, FormatSpec& spec) {
+constexpr std::size_t parseFormatSpec(std::wstring_view fmt, std::size_t pos, FormatSpec& directive) {
     const std::size_t flagsStart = pos;
     while (pos < fmt.size() && std::wstring_view(L"-+ #0").find(fmt[pos]) != std::wstring_view::npos) {
         ++pos;
     }
-    spec.flags = fmt.substr(flagsStart, pos - flagsStart);
+    directive.flags = fmt.substr(flagsStart, pos - flagsStart);
     auto readNumber = [&](int& out) -> bool {
         if (pos < fmt.size() && fmt[pos] == L'*') {
             out = -2;
@@ -84,13 +84,13 @@ constexpr std::size_t parseFormatSpec(std::wstring_view fmt, std::size_t pos, Fo
         }
         return true;
     };
-    if (!readNumber(spec.width)) {
+    if (!readNumber(directive.width)) {
         return std::wstring_view::npos;
     }
     if (pos < fmt.size() && fmt[pos] == L'.') {
         ++pos;
-        spec.precision = 0;
-        if (!readNumber(spec.precision)) {
+        directive.precision = 0;
+        if (!readNumber(directive.precision)) {
             return std::wstring_view::npos;
         }
     }
@@ -100,7 +100,7 @@ constexpr std::size_t parseFormatSpec(std::wstring_view fmt, std::size_t pos, Fo
     if (pos >= fmt.size()) {
         return std::wstring_view::npos;
     }
-    spec.conversion = fmt[pos];
+    directive.conversion = fmt[pos];
     return pos + 1;
 }
 
@@ -119,7 +119,7 @@ constexpr bool formatConversionAccepts(wchar_t conversion, FormatArgKind kind) {
     }
 }
 
-// Walks the format, calling visit(spec) for each literal run and conversion. Returns false when
+// Walks the format, calling visit(directive) for each literal run and conversion. Returns false when
 // the format is malformed or does not use exactly the argument kinds given, in order.
 template <class Visit>
 constexpr bool walkFormat(std::wstring_view fmt, std::span<const FormatArgKind> kinds, Visit&& visit) {
@@ -150,16 +150,16 @@ constexpr bool walkFormat(std::wstring_view fmt, std::span<const FormatArgKind> 
             pos = percent + 2;
             continue;
         }
-        FormatSpec spec;
-        pos = parseFormatSpec(fmt, percent + 1, spec);
+        FormatSpec directive;
+        pos = parseFormatSpec(fmt, percent + 1, directive);
         if (pos == std::wstring_view::npos) {
             return false;
         }
-        if ((spec.width == -2 && !take(true, 0)) || (spec.precision == -2 && !take(true, 0)) ||
-            !take(false, spec.conversion)) {
+        if ((directive.width == -2 && !take(true, 0)) || (directive.precision == -2 && !take(true, 0)) ||
+            !take(false, directive.conversion)) {
             return false;
         }
-        visit(spec);
+        visit(directive);
     }
     return next == kinds.size();
 }
