@@ -86,32 +86,37 @@ void DataModel::UnregisterEventObserver(IObserver& observer, EventId event) {
 void DataModel::UnregisterObserver(IObserver& observer) { engine_->unregisterAll(observer); }
 
 void DataModel::AttachDataSources(std::vector<DataSource*> sources) {
-    for (std::size_t i = 0; i < sources.size(); ++i) // providers may append further sources
+    for (std::size_t i = 0; i < sources.size(); ++i) { // providers may append further sources
         sources[i]->ProvideAdditionalDataSourceObjects(sources);
+}
     std::erase(sources, nullptr);
     for (DataSource* source : sources) {
         source->RegisterForIntegrateSourceDataChanges(*this);
         source->SaveSourceDataIntegratorInterfacesReferenceForUpgradeHandling(*this);
     }
     engine_->change([&] {
-        for (DataSource* source : sources)
+        for (DataSource* source : sources) {
             source->IntegrateSourceData(*this);
+}
     });
-    for (DataSource* source : sources)
+    for (DataSource* source : sources) {
         source->UnregisterForIntegrateSourceDataChanges(*this);
+}
     for (DataSource* source : sources) {
         source->RegisterForCurrentSettingsChanges(*this);
         source->SaveFeatureServicesReferenceForUpgradeHandling(*this);
     }
-    for (DataSource* source : sources)
+    for (DataSource* source : sources) {
         source->UpdateCurrentSettings(*this);
+}
     sources_.insert(sources_.end(), sources.begin(), sources.end());
     SaveSettings();
 }
 
 void DataModel::DetachDataSources() {
-    for (auto source = sources_.rbegin(); source != sources_.rend(); ++source)
+    for (auto source = sources_.rbegin(); source != sources_.rend(); ++source) {
         (*source)->UnregisterForCurrentSettingsChanges(*this);
+}
     sources_.clear();
 }
 
@@ -121,8 +126,9 @@ AttributeBytesRawList DataModel::ExportSettings() {
     for (DataSource* source : sources_) {
         AttributeBytesNameSpacesId id{++nameSpace};
         AttributeBytesRawList part;
-        if (source->ExportSettings(id, part))
+        if (source->ExportSettings(id, part)) {
             exported.insert(exported.end(), part.begin(), part.end());
+}
     }
     return exported;
 }

@@ -41,14 +41,17 @@ long long micrometres(long long value, int units) {
 
 Setting* Group::find(int feature) {
     if (denseIndex) {
-        if (feature < 0 || feature >= static_cast<int>(denseIndex->size()))
+        if (feature < 0 || feature >= static_cast<int>(denseIndex->size())) {
             return nullptr;
+}
         int slot = (*denseIndex)[feature];
         return slot < 0 ? nullptr : &settings[slot];
     }
-    for (Setting& setting : settings)
-        if (setting.def->id == feature)
+    for (Setting& setting : settings) {
+        if (setting.def->id == feature) {
             return &setting;
+}
+}
     return nullptr;
 }
 
@@ -57,17 +60,20 @@ Setting* Group::find(int feature) {
 Engine::Engine(const ProductCatalogue& catalogue, StringLookup strings)
     : strings_(std::move(strings)) {
     int highest = 0;
-    for (const FeatureDefinition& def : catalogue.features)
+    for (const FeatureDefinition& def : catalogue.features) {
         highest = std::max(highest, def.id);
+}
     byNumber_.assign(highest + 1, nullptr);
     std::set<int> itemFeatures;
     for (const FeatureDefinition& def : catalogue.features) {
-        if (def.id < 0 || byNumber_[def.id])
+        if (def.id < 0 || byNumber_[def.id]) {
             continue;
+}
         byNumber_[def.id] = &def;
         byName_.emplace(def.name, def.id);
-        if (def.kind != FeatureKind::ListOfValues)
+        if (def.kind != FeatureKind::ListOfValues) {
             continue;
+}
         itemFeatures.insert(def.memberFeatures.begin(), def.memberFeatures.end());
         if (def.memberFeatures.empty()) {
             // Plain items: options when the list names values, else strings.
@@ -80,8 +86,9 @@ Engine::Engine(const ProductCatalogue& catalogue, StringLookup strings)
     std::vector<int> rootFeatures;
     rootIndex_.assign(highest + 1, -1);
     for (const FeatureDefinition* def : byNumber_) {
-        if (!def || itemFeatures.count(def->id))
+        if (!def || itemFeatures.count(def->id)) {
             continue;
+}
         rootIndex_[def->id] = static_cast<int>(rootFeatures.size());
         rootFeatures.push_back(def->id);
     }
@@ -95,8 +102,9 @@ Engine::Engine(const ProductCatalogue& catalogue, StringLookup strings)
     for (const ConstraintDefinition& def : catalogue.constraints) {
         CompiledConstraint compiled;
         compiled.name = def.name;
-        for (int feature : def.targetPath)
+        for (int feature : def.targetPath) {
             compiled.target.push_back({feature, ListOfValuesItemId::kNoItem});
+}
         compiled.target = normalize(compiled.target);
         compiled.targetValues = def.targetValues;
         compiled.hide = def.effect == ConstraintEffect::Hide;
@@ -105,8 +113,9 @@ Engine::Engine(const ProductCatalogue& catalogue, StringLookup strings)
             std::vector<CompiledTest> tests;
             for (const ConditionTerm& term : clause) {
                 CompiledTest test;
-                for (int feature : term.featurePath)
+                for (int feature : term.featurePath) {
                     test.path.push_back({feature, ListOfValuesItemId::kNoItem});
+}
                 test.path = normalize(test.path);
                 test.comparison = static_cast<DataModelIds::tagComparisonEnum>(term.comparison);
                 test.values = term.values;
@@ -123,8 +132,9 @@ Engine::Engine(const ProductCatalogue& catalogue, StringLookup strings)
 Engine::~Engine() = default;
 
 const FeatureDefinition* Engine::definition(int feature) const {
-    if (feature < 0 || feature >= static_cast<int>(byNumber_.size()))
+    if (feature < 0 || feature >= static_cast<int>(byNumber_.size())) {
         return nullptr;
+}
     return byNumber_[feature];
 }
 
@@ -162,27 +172,32 @@ Scalar Engine::initialValue(const FeatureDefinition& def) const {
 }
 
 std::unique_ptr<Group> Engine::buildGroup(const std::vector<int>& features, int depth) {
-    if (depth > kMaxNesting)
+    if (depth > kMaxNesting) {
         KV_THROW(ExceptionInvalidArgument, 0, L"feature groups nest too deeply (a group inside itself?)");
+}
     auto group = std::make_unique<Group>();
     group->settings.reserve(features.size());
     for (int feature : features) {
         const FeatureDefinition* def = definition(feature);
-        if (!def)
+        if (!def) {
             KV_THROW(ExceptionFeatureNotSupported, feature, L"a group names an unknown member feature");
+}
         Setting setting;
         setting.def = def;
         setting.value = setting.defaultValue = initialValue(*def);
-        if (def->kind == FeatureKind::ListOfFeatures)
+        if (def->kind == FeatureKind::ListOfFeatures) {
             setting.members = buildGroup(def->memberFeatures, depth + 1);
+}
         group->settings.push_back(std::move(setting));
         Setting& placed = group->settings.back();
         if (def->kind == FeatureKind::ListOfValues) {
-            if (!def->memberFeatures.empty() && def->defaultItemCount > 0 && depth + 1 > kMaxNesting)
+            if (!def->memberFeatures.empty() && def->defaultItemCount > 0 && depth + 1 > kMaxNesting) {
                 KV_THROW(ExceptionInvalidArgument, feature, L"list items nest too deeply");
-            for (int i = 0; i < def->defaultItemCount; ++i)
+}
+            for (int i = 0; i < def->defaultItemCount; ++i) {
                 placed.items.push_back(def->memberFeatures.empty() ? makeItem(placed)
                                                                    : buildGroup(def->memberFeatures, depth + 1));
+}
         }
     }
     relink(*group);
@@ -190,8 +205,9 @@ std::unique_ptr<Group> Engine::buildGroup(const std::vector<int>& features, int 
 }
 
 std::unique_ptr<Group> Engine::makeItem(const Setting& list) {
-    if (!list.def->memberFeatures.empty())
+    if (!list.def->memberFeatures.empty()) {
         return buildGroup(list.def->memberFeatures, 1);
+}
     auto item = std::make_unique<Group>();
     Setting setting;
     setting.def = &itemDefinition(list);
@@ -204,10 +220,12 @@ std::unique_ptr<Group> Engine::makeItem(const Setting& list) {
 void Engine::relink(Group& group) {
     for (Setting& setting : group.settings) {
         setting.parent = &group;
-        if (setting.members)
+        if (setting.members) {
             setting.members->owner = &setting;
-        for (auto& item : setting.items)
+}
+        for (auto& item : setting.items) {
             item->owner = &setting;
+}
     }
 }
 
@@ -223,10 +241,12 @@ std::unique_ptr<Group> Engine::cloneGroup(const Group& source) {
         clone.def = setting.def;
         clone.value = setting.value;
         clone.defaultValue = setting.defaultValue;
-        if (setting.members)
+        if (setting.members) {
             clone.members = cloneGroup(*setting.members);
-        for (const auto& item : setting.items)
+}
+        for (const auto& item : setting.items) {
             clone.items.push_back(cloneGroup(*item));
+}
         copy->settings.push_back(std::move(clone));
     }
     relink(*copy);
@@ -240,8 +260,9 @@ bool Engine::isPlainItem(const Setting& setting) {
 
 int Engine::instanceOf(const Setting& setting) {
     const Group* group = setting.parent;
-    while (group->owner)
+    while (group->owner) {
         group = group->owner->parent;
+}
     return group->instance;
 }
 
@@ -251,10 +272,11 @@ std::vector<ContextStep> Engine::normalize(const std::vector<ContextStep>& steps
     for (std::size_t i = 0; i < steps.size(); ++i) {
         ContextStep step = steps[i];
         const bool last = i + 1 == steps.size();
-        if (!isList(definition(step.feature)))
+        if (!isList(definition(step.feature))) {
             step.item = ListOfValuesItemId::kNoItem;
-        else if (!last && step.item < 0)
+        } else if (!last && step.item < 0) {
             step.item = 0;
+}
         out.push_back(step);
     }
     return out;
@@ -262,8 +284,9 @@ std::vector<ContextStep> Engine::normalize(const std::vector<ContextStep>& steps
 
 PathKey Engine::keyOf(const std::vector<ContextStep>& normalized) const {
     PathKey key(normalized.size() * sizeof(ContextStep), '\0');
-    for (std::size_t i = 0; i < normalized.size(); ++i)
+    for (std::size_t i = 0; i < normalized.size(); ++i) {
         std::memcpy(key.data() + i * sizeof(ContextStep), &normalized[i], sizeof(ContextStep));
+}
     return key;
 }
 
@@ -271,24 +294,29 @@ Setting* Engine::resolveIn(Group& base, const std::vector<ContextStep>& steps) {
     Group* group = &base;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         Setting* setting = group->find(steps[i].feature);
-        if (!setting)
+        if (!setting) {
             return nullptr;
+}
         const bool last = i + 1 == steps.size();
         switch (setting->def->kind) {
         case FeatureKind::ListOfFeatures:
-            if (last)
+            if (last) {
                 return setting;
+}
             group = setting->members.get();
             break;
         case FeatureKind::ListOfValues: {
-            if (last && steps[i].item < 0)
+            if (last && steps[i].item < 0) {
                 return setting;
+}
             std::size_t index = steps[i].item < 0 ? 0 : static_cast<std::size_t>(steps[i].item);
-            if (index >= setting->items.size())
+            if (index >= setting->items.size()) {
                 return nullptr;
+}
             group = setting->items[index].get();
-            if (last)
+            if (last) {
                 return isPlainItem(group->settings.front()) ? &group->settings.front() : nullptr;
+}
             break;
         }
         default:
@@ -299,8 +327,9 @@ Setting* Engine::resolveIn(Group& base, const std::vector<ContextStep>& steps) {
 }
 
 Setting* Engine::resolve(int instance, const FeatureIdWithContext& path) {
-    if (path.IsRoot())
+    if (path.IsRoot()) {
         return nullptr;
+}
     return resolveIn(root(instance), path.GetSteps());
 }
 
@@ -308,17 +337,20 @@ Group* Engine::resolveGroup(int instance, const FeatureIdWithContext& path) {
     Group* group = &root(instance);
     for (const ContextStep& step : path.GetSteps()) {
         Setting* setting = group->find(step.feature);
-        if (!setting)
+        if (!setting) {
             return nullptr;
+}
         if (setting->def->kind == FeatureKind::ListOfFeatures) {
             group = setting->members.get();
             continue;
         }
-        if (setting->def->kind != FeatureKind::ListOfValues)
+        if (setting->def->kind != FeatureKind::ListOfValues) {
             return nullptr;
+}
         const std::size_t index = step.item < 0 ? 0 : static_cast<std::size_t>(step.item);
-        if (index >= setting->items.size())
+        if (index >= setting->items.size()) {
             return nullptr;
+}
         group = setting->items[index].get();
     }
     return group;
@@ -326,16 +358,18 @@ Group* Engine::resolveGroup(int instance, const FeatureIdWithContext& path) {
 
 Setting& Engine::require(int instance, const FeatureIdWithContext& path) {
     Setting* setting = resolve(instance, path);
-    if (!setting)
+    if (!setting) {
         KV_THROW(ExceptionFeatureNotSupported, path.GetSetting(),
                  CKString("the product has no feature " + describe(path)));
+}
     return *setting;
 }
 
 std::vector<ContextStep> Engine::stepsFrom(const Setting& setting, const Group* stopAt) const {
     std::vector<ContextStep> out;
-    if (!isPlainItem(setting))
+    if (!isPlainItem(setting)) {
         out.push_back({setting.def->id, ListOfValuesItemId::kNoItem});
+}
     const Group* group = setting.parent;
     while (group && group != stopAt && group->owner) {
         const Setting* owner = group->owner;
@@ -359,8 +393,9 @@ FeatureIdWithContext Engine::pathOf(const Setting& setting) const {
 // ---------------------------------------------------------------- values
 
 void Engine::write(Setting& setting, Scalar value, bool asDefault) {
-    if (setting.value == value && (!asDefault || setting.defaultValue == value))
+    if (setting.value == value && (!asDefault || setting.defaultValue == value)) {
         return;
+}
     const bool onlyMark = [&] {
         Scalar marked = setting.value;
         marked.specified = value.specified;
@@ -368,8 +403,9 @@ void Engine::write(Setting& setting, Scalar value, bool asDefault) {
     }();
     log(UndoScalar{&setting, setting.value, setting.defaultValue});
     setting.value = std::move(value);
-    if (asDefault)
+    if (asDefault) {
         setting.defaultValue = setting.value;
+}
     const int kind = asDefault ? DataModelIds::kDefaultChanged
                                : (onlyMark ? DataModelIds::kSpecifiedChanged : DataModelIds::kValueChanged);
     recordChange(instanceOf(setting), kind, setting);
@@ -388,8 +424,9 @@ int Engine::createItem(Setting& list) {
 }
 
 void Engine::deleteItem(Setting& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.items.size()))
+    if (index < 0 || index >= static_cast<int>(list.items.size())) {
         KV_THROW(ExceptionInvalidArgument, index, L"no such list item");
+}
     std::unique_ptr<Group> removed = std::move(list.items[index]);
     list.items.erase(list.items.begin() + index);
     log(UndoRemove{&list, index, std::move(removed)});
@@ -399,10 +436,12 @@ void Engine::deleteItem(Setting& list, int index) {
 
 void Engine::swapItems(Setting& list, int first, int second) {
     const int count = static_cast<int>(list.items.size());
-    if (first < 0 || second < 0 || first >= count || second >= count)
+    if (first < 0 || second < 0 || first >= count || second >= count) {
         KV_THROW(ExceptionInvalidArgument, first, L"no such list item");
-    if (first == second)
+}
+    if (first == second) {
         return;
+}
     std::swap(list.items[first], list.items[second]);
     log(UndoSwap{&list, first, second});
     recordChange(instanceOf(list), DataModelIds::kItemsChanged, list);
@@ -417,20 +456,23 @@ void Engine::replaceItems(Setting& list, const std::vector<std::unique_ptr<Group
         list.items.back()->owner = &list;
     }
     log(UndoReplace{&list, std::move(old)});
-    for (auto& item : list.items)
+    for (auto& item : list.items) {
         initItemConstraints(*item);
+}
     recordChange(instanceOf(list), DataModelIds::kItemsChanged, list);
     propagate(list);
 }
 
 CKString Engine::displayString(const FeatureDefinition& def, int value) const {
     for (const ValueDefinition& candidate : def.values) {
-        if (candidate.id != value)
+        if (candidate.id != value) {
             continue;
+}
         if (candidate.displayStringId != 0) {
             CKString loaded = text(candidate.displayStringId);
-            if (!loaded.IsEmpty())
+            if (!loaded.IsEmpty()) {
                 return loaded;
+}
         }
         return candidate.displayString.empty() ? CKString(candidate.name) : CKString(candidate.displayString);
     }
@@ -438,11 +480,14 @@ CKString Engine::displayString(const FeatureDefinition& def, int value) const {
 }
 
 ValueId Engine::valueIdOf(const Setting& setting, int value) const {
-    if (value >= DataModelIds::kFirstUserDefinedValue && !setting.value.text.empty() && setting.value.a == value)
+    if (value >= DataModelIds::kFirstUserDefinedValue && !setting.value.text.empty() && setting.value.a == value) {
         return ValueId(value, CKString(setting.value.text));
-    for (const ValueDefinition& candidate : setting.def->values)
-        if (candidate.id == value)
+}
+    for (const ValueDefinition& candidate : setting.def->values) {
+        if (candidate.id == value) {
             return ValueId(value, displayString(*setting.def, value), candidate.name);
+}
+}
     return ValueId(value);
 }
 
@@ -460,11 +505,12 @@ Scalar Engine::optionScalar(const Setting& setting, const ValueId& value) const 
         return result;
     }
     if (number == 0) {
-        for (const ValueDefinition& candidate : def.values)
+        for (const ValueDefinition& candidate : def.values) {
             if (displayString(def, candidate.id) == value.GetDisplayString()) {
                 result.a = candidate.id;
                 return result;
             }
+}
     }
     if (def.supportsUserDefinedValues && !value.GetDisplayString().IsEmpty() &&
         (number == 0 || number >= DataModelIds::kFirstUserDefinedValue)) {
@@ -481,15 +527,19 @@ Scalar Engine::optionScalar(const Setting& setting, const ValueId& value) const 
 
 std::vector<Effects*> Engine::effectsFor(Setting& setting, const std::vector<ContextStep>& absolute) {
     std::vector<Effects*> found;
-    if (instanceOf(setting) != DataModelIds::kCurrentSettings)
+    if (instanceOf(setting) != DataModelIds::kCurrentSettings) {
         return found;
-    if (auto it = rootEffects_.find(keyOf(absolute)); it != rootEffects_.end())
+}
+    if (auto it = rootEffects_.find(keyOf(absolute)); it != rootEffects_.end()) {
         found.push_back(&it->second);
+}
     for (Group* group = setting.parent; group && group->owner; group = group->owner->parent) {
-        if (group->owner->def->kind != FeatureKind::ListOfValues || group->effects.empty())
+        if (group->owner->def->kind != FeatureKind::ListOfValues || group->effects.empty()) {
             continue;
-        if (auto it = group->effects.find(keyOf(stepsFrom(setting, group))); it != group->effects.end())
+}
+        if (auto it = group->effects.find(keyOf(stepsFrom(setting, group))); it != group->effects.end()) {
             found.push_back(&it->second);
+}
     }
     return found;
 }
@@ -501,11 +551,12 @@ Engine::Flags Engine::flags(Setting& setting, int value) {
         result.disabled = def.disabled;
         result.hidden = def.hidden;
     } else {
-        for (const ValueDefinition& candidate : def.values)
+        for (const ValueDefinition& candidate : def.values) {
             if (candidate.id == value) {
                 result.disabled = candidate.disabled;
                 result.hidden = candidate.hidden;
             }
+}
     }
     const std::vector<ContextStep> absolute = stepsFrom(setting, nullptr);
     if (!staticStates_.empty()) {
@@ -520,16 +571,18 @@ Engine::Flags Engine::flags(Setting& setting, int value) {
     }
     for (Effects* effects : effectsFor(setting, absolute)) {
         for (const Holder& holder : *effects) {
-            if (holder.value != value)
+            if (holder.value != value) {
                 continue;
+}
             if (holder.hide) {
                 result.hidden = true;
             } else {
                 result.disabled = true;
                 result.cleared = result.cleared || holder.clear;
             }
-            if (result.messageId == 0)
+            if (result.messageId == 0) {
                 result.messageId = holder.messageId;
+}
         }
     }
     return result;
@@ -559,8 +612,9 @@ std::unique_ptr<CapabilitiesNode> Engine::capabilities(Setting& setting) {
         std::vector<OptionWithState> options;
         for (const ValueDefinition& value : def.values) {
             InterpretedState valueStateNow = valueState(setting, value.id);
-            if (!valueStateNow.IsHidden())
+            if (!valueStateNow.IsHidden()) {
                 options.emplace_back(ValueId(value.id, displayString(def, value.id), value.name), valueStateNow);
+}
         }
         InterpretedState unspecified(def.required, false, false, false, {}, {});
         return std::make_unique<OptionCapability>(std::move(state), std::move(options), std::move(unspecified),
@@ -584,8 +638,9 @@ std::unique_ptr<CapabilitiesNode> Engine::capabilities(Setting& setting) {
 
 void Engine::setStaticFeatureState(Setting& setting, bool disabled, bool hidden) {
     StaticState& state = staticStates_[keyOf(stepsFrom(setting, nullptr))];
-    if (state.disabled == disabled && state.hidden == hidden)
+    if (state.disabled == disabled && state.hidden == hidden) {
         return;
+}
     state.disabled = disabled;
     state.hidden = hidden;
     recordChange(DataModelIds::kIntegratedSourceData, DataModelIds::kCapabilitiesChanged, setting);
@@ -596,10 +651,11 @@ void Engine::setStaticValueState(Setting& setting, int value, bool disabled, boo
     StaticState& state = staticStates_[keyOf(stepsFrom(setting, nullptr))];
     const auto apply = [value](std::vector<int>& values, bool on) {
         auto found = std::find(values.begin(), values.end(), value);
-        if (on && found == values.end())
+        if (on && found == values.end()) {
             values.push_back(value);
-        else if (!on && found != values.end())
+        } else if (!on && found != values.end()) {
             values.erase(found);
+}
     };
     apply(state.disabledValues, disabled);
     apply(state.hiddenValues, hidden);
@@ -625,33 +681,40 @@ void Engine::addConstraint(const ConstraintMkIIDefinition& definition) {
     compiled.name = definition.GetName();
     for (const auto& clause : definition.GetCondition().GetClauses()) {
         std::vector<CompiledTest> tests;
-        for (const ConditionTest& test : clause)
+        for (const ConditionTest& test : clause) {
             tests.push_back(compileTest(test));
+}
         compiled.anyOf.push_back(std::move(tests));
     }
     const ConditionTest& target = definition.GetTarget();
     compiled.target = normalize(target.feature.GetSteps());
-    if (!target.testsDisabled)
-        for (long long value : target.values)
+    if (!target.testsDisabled) {
+        for (long long value : target.values) {
             compiled.targetValues.push_back(static_cast<int>(value));
+}
+}
     const ConstraintMkIIOptions& options = definition.GetOptions();
     compiled.hide = options.hide;
     compiled.clear = options.clear;
     compiled.messageId = options.messageId;
-    if (options.context)
+    if (options.context) {
         compiled.contextList = normalize(options.context->GetList().GetSteps());
+}
     addCompiled(std::move(compiled));
 }
 
 int Engine::addCompiled(CompiledConstraint constraint) {
     const int index = static_cast<int>(constraints_.size());
-    for (const auto& clause : constraint.anyOf)
-        for (const CompiledTest& test : clause)
+    for (const auto& clause : constraint.anyOf) {
+        for (const CompiledTest& test : clause) {
             for (const ContextStep& step : test.path) {
                 std::vector<int>& readers = readers_[step.feature];
-                if (readers.empty() || readers.back() != index)
+                if (readers.empty() || readers.back() != index) {
                     readers.push_back(index);
+}
             }
+}
+}
     if (constraint.contextList.empty()) {
         constraint.slot = static_cast<int>(rootHolds_.size());
         rootHolds_.push_back(0);
@@ -664,15 +727,17 @@ int Engine::addCompiled(CompiledConstraint constraint) {
     perItem.push_back(index);
     // Every list-of-values step, the context list included, names its items: readers of the list.
     std::vector<int>& listReaders = readers_[constraint.contextList.back().feature];
-    if (listReaders.empty() || listReaders.back() != index)
+    if (listReaders.empty() || listReaders.back() != index) {
         listReaders.push_back(index);
+}
     const std::vector<ContextStep> listPath = constraint.contextList;
     constraints_.push_back(std::move(constraint));
-    if (Setting* list = resolveIn(*current_, listPath); list && list->def->kind == FeatureKind::ListOfValues)
+    if (Setting* list = resolveIn(*current_, listPath); list && list->def->kind == FeatureKind::ListOfValues) {
         for (auto& item : list->items) {
             item->holds.resize(perItem.size(), 0);
             evaluate(index, *item);
         }
+}
     return index;
 }
 
@@ -683,32 +748,41 @@ void Engine::evaluateAll() {
             evaluate(i, *current_);
             continue;
         }
-        if (Setting* list = resolveIn(*current_, constraint.contextList))
-            for (auto& item : list->items)
+        if (Setting* list = resolveIn(*current_, constraint.contextList)) {
+            for (auto& item : list->items) {
                 evaluate(i, *item);
+}
+}
     }
 }
 
 bool Engine::testHolds(const CompiledTest& test, Group& base) {
     Setting* setting = resolveIn(base, test.path);
-    if (!setting)
+    if (!setting) {
         return test.holdsWhenAbsent;
-    if (test.testsDisabled)
+}
+    if (test.testsDisabled) {
         return flags(*setting, -1).disabled;
-    if (test.comparison == DataModelIds::kIsSpecified)
+}
+    if (test.comparison == DataModelIds::kIsSpecified) {
         return setting->value.specified;
-    if (test.comparison == DataModelIds::kIsNotSpecified)
+}
+    if (test.comparison == DataModelIds::kIsNotSpecified) {
         return !setting->value.specified;
+}
     const long long value = setting->def->kind == FeatureKind::ListOfValues
                                 ? static_cast<long long>(setting->items.size())
                                 : setting->value.a;
     const bool listed = std::find(test.values.begin(), test.values.end(), value) != test.values.end();
-    if (test.comparison == DataModelIds::kEqual)
+    if (test.comparison == DataModelIds::kEqual) {
         return listed;
-    if (test.comparison == DataModelIds::kNotEqual)
+}
+    if (test.comparison == DataModelIds::kNotEqual) {
         return !listed;
-    if (test.values.empty())
+}
+    if (test.values.empty()) {
         return false;
+}
     const long long bound = test.values.front();
     switch (test.comparison) {
     case DataModelIds::kLess: return value < bound;
@@ -728,11 +802,13 @@ bool Engine::holds(const CompiledConstraint& constraint, Group& base) {
 void Engine::evaluate(int index, Group& base) {
     const CompiledConstraint& constraint = constraints_[index];
     std::vector<char>& holdsOf = constraint.contextList.empty() ? rootHolds_ : base.holds;
-    if (static_cast<int>(holdsOf.size()) <= constraint.slot)
+    if (static_cast<int>(holdsOf.size()) <= constraint.slot) {
         holdsOf.resize(constraint.slot + 1, 0);
+}
     const char now = holds(constraint, base) ? 1 : 0;
-    if (holdsOf[constraint.slot] == now)
+    if (holdsOf[constraint.slot] == now) {
         return;
+}
     log(UndoHold{&holdsOf, constraint.slot, holdsOf[constraint.slot]});
     holdsOf[constraint.slot] = now;
     setEffects(index, base, now != 0);
@@ -745,8 +821,9 @@ void Engine::setEffects(int index, Group& base, bool on) {
                                                       : base.effects[keyOf(constraint.target)];
     std::vector<Holder> holders;
     const Holder pattern{index, -1, constraint.hide, constraint.clear, constraint.messageId};
-    if (constraint.targetValues.empty())
+    if (constraint.targetValues.empty()) {
         holders.push_back(pattern);
+}
     for (int value : constraint.targetValues) {
         holders.push_back(pattern);
         holders.back().value = value;
@@ -758,46 +835,56 @@ void Engine::setEffects(int index, Group& base, bool on) {
             continue;
         }
         auto found = std::find(effects.begin(), effects.end(), holder);
-        if (found == effects.end())
+        if (found == effects.end()) {
             continue;
+}
         const std::size_t position = static_cast<std::size_t>(found - effects.begin());
         effects.erase(found);
         log(UndoEffect{&effects, holder, position, false, target});
     }
-    if (!target)
+    if (!target) {
         return;
+}
     recordChange(DataModelIds::kIntegratedSourceData, DataModelIds::kCapabilitiesChanged, *target);
     worklist_.push_back(target);
-    if (on)
+    if (on) {
         fixBlockedValue(*target);
+}
 }
 
 void Engine::initItemConstraints(Group& item) {
-    if (instanceOf(*item.owner) != DataModelIds::kCurrentSettings)
+    if (instanceOf(*item.owner) != DataModelIds::kCurrentSettings) {
         return;
+}
     auto found = itemConstraints_.find(keyOf(stepsFrom(*item.owner, nullptr)));
-    if (found == itemConstraints_.end())
+    if (found == itemConstraints_.end()) {
         return;
+}
     item.holds.assign(found->second.size(), 0);
     item.effects.clear();
-    for (int index : found->second)
+    for (int index : found->second) {
         evaluate(index, item);
+}
 }
 
 Group* Engine::itemFor(Setting& setting, const Setting& list) {
-    for (Group* group = setting.parent; group && group->owner; group = group->owner->parent)
-        if (group->owner == &list)
+    for (Group* group = setting.parent; group && group->owner; group = group->owner->parent) {
+        if (group->owner == &list) {
             return group;
+}
+}
     return nullptr;
 }
 
 void Engine::fixBlockedValue(Setting& setting) {
     const FeatureDefinition& def = *setting.def;
-    if (def.kind != FeatureKind::Option || instanceOf(setting) != DataModelIds::kCurrentSettings)
+    if (def.kind != FeatureKind::Option || instanceOf(setting) != DataModelIds::kCurrentSettings) {
         return;
+}
     const int current = static_cast<int>(setting.value.a);
-    if (current == kNoValue || current >= DataModelIds::kFirstUserDefinedValue || !valueBlocked(setting, current))
+    if (current == kNoValue || current >= DataModelIds::kFirstUserDefinedValue || !valueBlocked(setting, current)) {
         return;
+}
     int replacement = def.required ? current : static_cast<int>(kNoValue);
     const int preferred = static_cast<int>(setting.defaultValue.a);
     const bool preferredKnown = std::any_of(def.values.begin(), def.values.end(),
@@ -805,14 +892,16 @@ void Engine::fixBlockedValue(Setting& setting) {
     if (preferredKnown && !valueBlocked(setting, preferred)) {
         replacement = preferred;
     } else {
-        for (const ValueDefinition& candidate : def.values)
+        for (const ValueDefinition& candidate : def.values) {
             if (!valueBlocked(setting, candidate.id)) {
                 replacement = candidate.id;
                 break;
             }
+}
     }
-    if (replacement == current)
+    if (replacement == current) {
         return;
+}
     Scalar value = setting.value;
     value.a = replacement;
     value.text.clear();
@@ -820,11 +909,13 @@ void Engine::fixBlockedValue(Setting& setting) {
 }
 
 void Engine::propagate(Setting& changed) {
-    if (instanceOf(changed) != DataModelIds::kCurrentSettings)
+    if (instanceOf(changed) != DataModelIds::kCurrentSettings) {
         return;
+}
     worklist_.push_back(&changed);
-    if (!propagating_)
+    if (!propagating_) {
         runWorklist();
+}
 }
 
 void Engine::runWorklist() {
@@ -838,13 +929,15 @@ void Engine::runWorklist() {
     } reset{*this};
     int steps = 0;
     while (!worklist_.empty()) {
-        if (++steps > kMaxPropagationSteps)
+        if (++steps > kMaxPropagationSteps) {
             KV_THROW(ExceptionNotificationLoop, steps, L"constraints keep changing each other");
+}
         Setting& changed = *worklist_.front();
         worklist_.pop_front();
         auto readers = readers_.find(changed.def->id);
-        if (readers == readers_.end())
+        if (readers == readers_.end()) {
             continue;
+}
         const std::vector<int> indices = readers->second; // evaluation may add readers
         for (int index : indices) {
             const CompiledConstraint& constraint = constraints_[index];
@@ -853,13 +946,15 @@ void Engine::runWorklist() {
                 continue;
             }
             Setting* list = resolveIn(*current_, constraint.contextList);
-            if (!list || list->def->kind != FeatureKind::ListOfValues)
+            if (!list || list->def->kind != FeatureKind::ListOfValues) {
                 continue;
+}
             if (Group* item = itemFor(changed, *list)) {
                 evaluate(index, *item);
             } else if (&changed == list) {
-                for (auto& each : list->items)
+                for (auto& each : list->items) {
                     evaluate(index, *each);
+}
             }
         }
     }
@@ -868,8 +963,9 @@ void Engine::runWorklist() {
 // ---------------------------------------------------------------- transactions
 
 void Engine::log(UndoEntry entry) {
-    if (!marks_.empty())
+    if (!marks_.empty()) {
         log_.push_back(std::move(entry));
+}
 }
 
 std::size_t Engine::beginTransaction() {
@@ -878,8 +974,9 @@ std::size_t Engine::beginTransaction() {
 }
 
 void Engine::closeTransaction(std::size_t depth, bool commit) {
-    if (marks_.empty() || depth != marks_.size())
+    if (marks_.empty() || depth != marks_.size()) {
         KV_THROW(ExceptionTransactionOrder, static_cast<long>(depth), L"transactions must close innermost first");
+}
     const Mark mark = marks_.back();
     marks_.pop_back();
     if (commit) {
@@ -890,12 +987,14 @@ void Engine::closeTransaction(std::size_t depth, bool commit) {
         deliver();
         return;
     }
-    if (mark.round != round_)
+    if (mark.round != round_) {
         pending_.clear(); // everything pending was made inside this transaction
-    else
+    } else {
         pending_.resize(mark.pendingSize);
-    for (std::size_t i = log_.size(); i > mark.logSize; --i)
+}
+    for (std::size_t i = log_.size(); i > mark.logSize; --i) {
         undo(log_[i - 1], i - 1 < deliveredUpTo_);
+}
     log_.resize(mark.logSize);
     deliveredUpTo_ = std::min(deliveredUpTo_, mark.logSize);
     deliver();
@@ -932,18 +1031,20 @@ void Engine::undo(UndoEntry& entry, bool notify) {
                 (*step.holds)[step.slot] = step.old;
             } else if constexpr (std::is_same_v<T, UndoEffect>) {
                 Effects& effects = *step.effects;
-                if (step.added)
+                if (step.added) {
                     effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(step.position));
-                else
+                } else {
                     effects.insert(effects.begin() + static_cast<std::ptrdiff_t>(step.position), step.holder);
+}
                 changed = step.target;
                 kind = DataModelIds::kCapabilitiesChanged;
                 instance = DataModelIds::kIntegratedSourceData;
             }
         },
         entry);
-    if (notify && changed)
+    if (notify && changed) {
         recordChange(instance ? instance : instanceOf(*changed), kind, *changed);
+}
 }
 
 // ---------------------------------------------------------------- observers
@@ -958,8 +1059,9 @@ void Engine::recordPathChange(int instance, int kind, FeatureIdWithContext path)
 
 std::uint32_t Engine::addRegistration(Registration registration) {
     auto [slot, added] = slotOfObserver_.try_emplace(registration.observer, static_cast<std::uint32_t>(observerSlots_.size()));
-    if (added)
+    if (added) {
         observerSlots_.push_back({});
+}
     registration.slot = slot->second;
     registration.alive = true;
     registration.sequence = ++sequence_;
@@ -996,13 +1098,15 @@ void Engine::registerFeature(IObserver& observer, int instance, const FeatureIdW
 
 void Engine::unregisterFeature(IObserver& observer, int instance, const FeatureIdWithContext& path) {
     auto found = featureIndex_.find(keyOf(normalize(path.GetSteps())));
-    if (found == featureIndex_.end())
+    if (found == featureIndex_.end()) {
         return;
+}
     std::vector<std::uint32_t>& list = found->second;
     std::erase_if(list, [&](std::uint32_t index) {
         const Registration& registration = registrations_[index];
-        if (registration.observer != &observer || registration.instance != instance)
+        if (registration.observer != &observer || registration.instance != instance) {
             return false;
+}
         removeRegistration(index);
         return true;
     });
@@ -1018,11 +1122,13 @@ void Engine::registerEvent(IObserver& observer, int event, int priority) {
 
 void Engine::unregisterEvent(IObserver& observer, int event) {
     auto found = eventIndex_.find(event);
-    if (found == eventIndex_.end())
+    if (found == eventIndex_.end()) {
         return;
+}
     std::erase_if(found->second, [&](std::uint32_t index) {
-        if (registrations_[index].observer != &observer)
+        if (registrations_[index].observer != &observer) {
             return false;
+}
         removeRegistration(index);
         return true;
     });
@@ -1031,19 +1137,22 @@ void Engine::unregisterEvent(IObserver& observer, int event) {
 void Engine::unregisterAll(IObserver& observer) {
     for (std::uint32_t index = 0; index < registrations_.size(); ++index) {
         Registration& registration = registrations_[index];
-        if (!registration.alive || registration.observer != &observer)
+        if (!registration.alive || registration.observer != &observer) {
             continue;
-        if (registration.event != 0)
+}
+        if (registration.event != 0) {
             std::erase(eventIndex_[registration.event], index);
-        else
+        } else {
             std::erase(featureIndex_[registration.key], index);
+}
         removeRegistration(index);
     }
 }
 
 void Engine::deliver() {
-    if (delivering_)
+    if (delivering_) {
         return; // the running delivery picks the new changes up in its next round
+}
     delivering_ = true;
     struct Reset {
         bool& flag;
@@ -1091,13 +1200,15 @@ void Engine::dispatch(std::vector<ChangeRecord> changes) {
     ++dispatchStamp_;
     const auto collect = [&](const PathKey& key, std::uint32_t changeIndex) {
         auto found = featureIndex_.find(key);
-        if (found == featureIndex_.end())
+        if (found == featureIndex_.end()) {
             return;
+}
         hits.reserve(hits.size() + found->second.size());
         for (std::uint32_t index : found->second) {
             const Registration& registration = registrations_[index];
-            if (!registration.alive || !matches(registration, changes[changeIndex]))
+            if (!registration.alive || !matches(registration, changes[changeIndex])) {
                 continue;
+}
             ObserverSlot& slot = observerSlots_[registration.slot];
             if (slot.stamp != dispatchStamp_) {
                 slot.stamp = dispatchStamp_;
@@ -1125,13 +1236,15 @@ void Engine::dispatch(std::vector<ChangeRecord> changes) {
             }
         }
     }
-    if (hits.empty())
+    if (hits.empty()) {
         return;
+}
     std::vector<FeatureChangeNotification> notes;
     notes.reserve(changes.size());
-    for (const ChangeRecord& change : changes)
+    for (const ChangeRecord& change : changes) {
         notes.emplace_back(static_cast<DataModelIds::SettingsEnum>(change.instance),
                            static_cast<DataModelIds::FeatureChangeEnum>(change.kind), change.path);
+}
 
     // Counting sort of the hits by recipient keeps each recipient's hits in change order.
     std::uint32_t offset = 0;
@@ -1148,8 +1261,9 @@ void Engine::dispatch(std::vector<ChangeRecord> changes) {
     const auto byPriority = [](const Recipient& a, const Recipient& b) {
         return std::tie(a.priority, a.sequence) < std::tie(b.priority, b.sequence);
     };
-    if (!std::is_sorted(recipients.begin(), recipients.end(), byPriority))
+    if (!std::is_sorted(recipients.begin(), recipients.end(), byPriority)) {
         std::stable_sort(recipients.begin(), recipients.end(), byPriority);
+}
 
     NotificationBundle bundle;
     for (const Recipient& recipient : recipients) {
@@ -1158,20 +1272,23 @@ void Engine::dispatch(std::vector<ChangeRecord> changes) {
         for (std::uint32_t i = recipient.begin; i < recipient.begin + recipient.count; ++i) {
             const Hit& hit = grouped[i];
             const Registration& registration = registrations_[hit.registration];
-            if (!registration.alive || registration.generation != hit.generation || hit.change == lastChange)
+            if (!registration.alive || registration.generation != hit.generation || hit.change == lastChange) {
                 continue; // unregistered during this delivery, or a second registration for the change
+}
             bundle.Entries().push_back(&notes[hit.change]);
             lastChange = hit.change;
         }
-        if (!bundle.Entries().empty())
+        if (!bundle.Entries().empty()) {
             recipient.observer->ProcessNotification(bundle, 0);
+}
     }
 }
 
 void Engine::deliverEvent(const EventNotification& event) {
     auto found = eventIndex_.find(event.GetEventId().GetEventEnum());
-    if (found == eventIndex_.end())
+    if (found == eventIndex_.end()) {
         return;
+}
     struct Target {
         std::uint32_t index;
         std::uint32_t generation;
@@ -1188,8 +1305,9 @@ void Engine::deliverEvent(const EventNotification& event) {
     });
     for (const Target& target : targets) {
         const Registration& registration = registrations_[target.index];
-        if (registration.alive && registration.generation == target.generation)
+        if (registration.alive && registration.generation == target.generation) {
             registration.observer->ProcessNotification(event, 0);
+}
     }
 }
 
@@ -1198,8 +1316,9 @@ void Engine::deliverEvent(const EventNotification& event) {
 void Engine::saveBaseline() { baseline_ = cloneGroup(*current_); }
 
 void Engine::restoreBaseline() {
-    if (baseline_)
+    if (baseline_) {
         restoreGroup(*current_, *baseline_);
+}
 }
 
 void Engine::restoreGroup(Group& live, const Group& saved) {
@@ -1207,16 +1326,19 @@ void Engine::restoreGroup(Group& live, const Group& saved) {
         Setting& setting = live.settings[i];
         const Setting& before = saved.settings[i];
         write(setting, before.value, false);
-        if (setting.members)
+        if (setting.members) {
             restoreGroup(*setting.members, *before.members);
-        if (setting.def->kind != FeatureKind::ListOfValues)
+}
+        if (setting.def->kind != FeatureKind::ListOfValues) {
             continue;
+}
         if (setting.items.size() != before.items.size()) {
             replaceItems(setting, before.items);
             continue;
         }
-        for (std::size_t j = 0; j < setting.items.size(); ++j)
+        for (std::size_t j = 0; j < setting.items.size(); ++j) {
             restoreGroup(*setting.items[j], *before.items[j]);
+}
     }
 }
 

@@ -179,10 +179,11 @@ public:
     // A write joins the open transaction, or is a transaction of its own when none is open.
     template <class F>
     void change(F&& work) {
-        if (transactionDepth() > 0)
+        if (transactionDepth() > 0) {
             work();
-        else
+        } else {
             asTransaction(work);
+        }
     }
 
 private:

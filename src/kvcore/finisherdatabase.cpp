@@ -4,8 +4,9 @@
 
 FinisherDatabase::FinisherDatabase(const kvcore::ProductCatalogue& catalogue, const std::vector<int>& finishingFeatures)
     : catalogue_(catalogue) {
-    for (int feature : finishingFeatures)
+    for (int feature : finishingFeatures) {
         collect(feature);
+}
 }
 
 const kvcore::FeatureDefinition* FinisherDatabase::find(int feature) const {
@@ -16,29 +17,37 @@ const kvcore::FeatureDefinition* FinisherDatabase::find(int feature) const {
 void FinisherDatabase::collect(int feature) {
     const kvcore::FeatureDefinition* definition = find(feature);
     // The membership test also stops groups that list themselves, directly or not.
-    if (!definition || !finishing_.insert(feature).second)
+    if (!definition || !finishing_.insert(feature).second) {
         return;
-    if (definition->kind == kvcore::FeatureKind::ListOfFeatures)
-        for (int member : definition->memberFeatures)
+}
+    if (definition->kind == kvcore::FeatureKind::ListOfFeatures) {
+        for (int member : definition->memberFeatures) {
             collect(member);
+}
+}
 }
 
 std::vector<int> FinisherDatabase::GetFinishingFeatures() const {
     std::vector<int> features;
-    for (const kvcore::FeatureDefinition& definition : catalogue_.features)
-        if (SupportsFeature(definition.id))
+    for (const kvcore::FeatureDefinition& definition : catalogue_.features) {
+        if (SupportsFeature(definition.id)) {
             features.push_back(definition.id);
+}
+}
     return features;
 }
 
 std::vector<int> FinisherDatabase::GetSupportedValues(int feature) const {
     const kvcore::FeatureDefinition* definition = SupportsFeature(feature) ? find(feature) : nullptr;
-    if (!definition || definition->kind != kvcore::FeatureKind::Option)
+    if (!definition || definition->kind != kvcore::FeatureKind::Option) {
         return {};
+}
     std::vector<int> values;
-    for (const kvcore::ValueDefinition& value : definition->values)
-        if (!value.hidden)
+    for (const kvcore::ValueDefinition& value : definition->values) {
+        if (!value.hidden) {
             values.push_back(value.id);
+}
+}
     return values;
 }
 

@@ -49,7 +49,8 @@ ListOfValuesRef ListOfFeaturesRef::GetListOfValues(const FeatureIdWithContext& f
 }
 
 void ListOfFeaturesRef::EndBatchChanges() {
-    if (batchDepth_ == 0)
+    if (batchDepth_ == 0) {
         KV_THROW(ExceptionTransactionOrder, 0, L"EndBatchChanges without BeginBatchChanges");
+}
     --batchDepth_;
 }

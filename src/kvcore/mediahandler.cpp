@@ -10,8 +10,9 @@ std::optional<PageSize> MediaHandler::GetPageSize(const ValueId& paper) const {
 int MediaHandler::CalculateAutoScale(const PageSize& from, const PageSize& to) {
     const double fromWidth = from.GetWidth().GetValue(Dimension::kMicrometers);
     const double fromLength = from.GetLength().GetValue(Dimension::kMicrometers);
-    if (fromWidth <= 0 || fromLength <= 0)
+    if (fromWidth <= 0 || fromLength <= 0) {
         return 100;
+}
     const double ratio = std::min(to.GetWidth().GetValue(Dimension::kMicrometers) / fromWidth,
                                   to.GetLength().GetValue(Dimension::kMicrometers) / fromLength);
     return static_cast<int>(std::floor(ratio * 100 + 1e-9));
@@ -37,8 +38,9 @@ bool MediaHandler::IsCustomSizeValid(const DimensionFeatureRef& width, const Dim
 bool MediaHandler::NormalizeDimensionFeatureIfOutOfRange(DimensionFeatureRef& feature) {
     Dimension value;
     auto range = feature.GetRangeOfDimensionCapabilities();
-    if (!feature.GetValue(value) || !range || range->Contains(value))
+    if (!feature.GetValue(value) || !range || range->Contains(value)) {
         return false;
+}
     Dimension minimum, maximum;
     range->GetRangeValues(minimum, maximum);
     feature.SetValue(value < minimum ? minimum : maximum);

@@ -4,7 +4,8 @@
 #include "kvutil/korvanexception.h"
 
 const INotification& NotificationBundleIterator::GetNext() {
-    if (!MoreNotifications())
+    if (!MoreNotifications()) {
         KV_THROW(ExceptionInvalidArgument, 0, L"no more notifications in the bundle");
+}
     return *(*entries_)[next_++];
 }

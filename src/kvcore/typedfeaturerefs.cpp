@@ -22,8 +22,9 @@ namespace {
 template <class Capability>
 std::unique_ptr<Capability> capabilityAs(std::unique_ptr<CapabilitiesNode> node) {
     auto* typed = dynamic_cast<Capability*>(node.get());
-    if (!typed)
+    if (!typed) {
         return nullptr;
+}
     node.release();
     return std::unique_ptr<Capability>(typed);
 }
@@ -41,8 +42,9 @@ long long toMicrometres(const Dimension& value) {
 
 Dimension fromMicrometres(long long micrometres, int units) {
     Dimension value(static_cast<double>(micrometres), Dimension::kMicrometers);
-    if (Dimension::IsValidUnits(units) && units != Dimension::kUnitsUndefined)
+    if (Dimension::IsValidUnits(units) && units != Dimension::kUnitsUndefined) {
         value.SetUnits(static_cast<Dimension::UnitsEnum>(units));
+}
     return value;
 }
 
@@ -52,8 +54,9 @@ Dimension fromMicrometres(long long micrometres, int units) {
 
 bool OptionFeatureRef::GetValue(ValueId& value) const {
     const Setting* setting = Find();
-    if (!setting || setting->def->kind != FeatureKind::Option)
+    if (!setting || setting->def->kind != FeatureKind::Option) {
         return false;
+}
     value = GetEngine().valueIdOf(*setting, static_cast<int>(setting->value.a));
     return true;
 }
@@ -73,16 +76,18 @@ std::unique_ptr<OptionCapability> OptionFeatureRef::GetOptionCapabilities() cons
 
 bool IntegerFeatureRef::GetValue(long long& value) const {
     const Setting* setting = Find();
-    if (!setting || setting->def->kind != FeatureKind::Integer)
+    if (!setting || setting->def->kind != FeatureKind::Integer) {
         return false;
+}
     value = setting->value.a;
     return true;
 }
 
 bool IntegerFeatureRef::GetValue(int& value) const {
     long long wide = 0;
-    if (!GetValue(wide) || wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+    if (!GetValue(wide) || wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
         return false;
+}
     value = static_cast<int>(wide);
     return true;
 }
@@ -102,8 +107,9 @@ std::unique_ptr<RangeCapability> IntegerFeatureRef::GetRangeCapabilities() const
 
 bool BooleanFeatureRef::GetValue(bool& value) const {
     const Setting* setting = Find();
-    if (!setting || setting->def->kind != FeatureKind::Boolean)
+    if (!setting || setting->def->kind != FeatureKind::Boolean) {
         return false;
+}
     value = setting->value.a != 0;
     return true;
 }
@@ -119,8 +125,9 @@ void BooleanFeatureRef::SetValue(bool value, bool markSpecified, bool asDefault)
 
 bool StringFeatureRef::GetValue(CKString& value) const {
     const Setting* setting = Find();
-    if (!setting || setting->def->kind != FeatureKind::String)
+    if (!setting || setting->def->kind != FeatureKind::String) {
         return false;
+}
     value = CKString(setting->value.text);
     return true;
 }
@@ -140,8 +147,9 @@ std::unique_ptr<StringCapability> StringFeatureRef::GetStringCapabilities() cons
 
 bool BytesFeatureRef::GetValue(ByteBuffer& value) const {
     const Setting* setting = Find();
-    if (!setting || setting->def->kind != FeatureKind::Bytes)
+    if (!setting || setting->def->kind != FeatureKind::Bytes) {
         return false;
+}
     value = ByteBuffer(setting->value.bytes.data(), setting->value.bytes.size());
     return true;
 }
@@ -161,8 +169,9 @@ std::unique_ptr<StringCapability> BytesFeatureRef::GetStringCapabilities() const
 
 bool RangeFeatureRef::GetValue(long long& from, long long& to) const {
     const Setting* setting = Find();
-    if (!setting || setting->def->kind != FeatureKind::Range)
+    if (!setting || setting->def->kind != FeatureKind::Range) {
         return false;
+}
     from = setting->value.a;
     to = setting->value.b;
     return true;
@@ -184,8 +193,9 @@ std::unique_ptr<RangeCapability> RangeFeatureRef::GetRangeCapabilities() const {
 
 bool DimensionFeatureRef::GetValue(Dimension& value) const {
     const Setting* setting = Find();
-    if (!setting || setting->def->kind != FeatureKind::Dimension)
+    if (!setting || setting->def->kind != FeatureKind::Dimension) {
         return false;
+}
     value = fromMicrometres(setting->value.a, setting->def->dimensionUnits);
     return true;
 }

@@ -24,9 +24,11 @@ kvcore::ProductCatalogue finishingCatalogue() {
     group.kind = kvcore::FeatureKind::ListOfFeatures;
     group.memberFeatures = {kStaple, kFold, kFinishingGroup, 9999};
     catalogue.features.push_back(group);
-    for (kvcore::FeatureDefinition& feature : catalogue.features)
-        for (kvcore::ValueDefinition& value : feature.values)
+    for (kvcore::FeatureDefinition& feature : catalogue.features) {
+        for (kvcore::ValueDefinition& value : feature.values) {
             value.hidden = value.id == 6003;
+}
+}
     return catalogue;
 }
 
@@ -48,8 +50,9 @@ TEST(Finisher, AnswersFromTheFinishingFeaturesOnly) {
         {kFinishingGroup, 0, false},   // a group has no values
         {9999, 0, false},              // listed but not defined
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(finisher.SupportsValue(c.feature, c.value), c.supported) << c.feature << "/" << c.value;
+}
     EXPECT_FALSE(finisher.SupportsFeature(9999));
 }
 
@@ -81,12 +84,14 @@ TEST(NamedPapers, ListsOfferedPapersWithTheirTextsAndFindsThemByName) {
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->value, 7300);
     EXPECT_EQ(plain->displayString, L"Plain text");
-    for (const char* missing : {"plain", "Secret", ""})
+    for (const char* missing : {"plain", "Secret", ""}) {
         EXPECT_FALSE(papers.FindByName(missing)) << missing;
+}
 
     // Not an option, or not in the product: no papers rather than an error.
-    for (int feature : {int{kCopies}, NamedPaperServices::kPaperSize})
+    for (int feature : {int{kCopies}, NamedPaperServices::kPaperSize}) {
         EXPECT_TRUE(NamedPaperServices(catalogue, strings, feature).GetNamedPapers().empty()) << feature;
+}
 }
 
 } // namespace

@@ -84,8 +84,9 @@ TEST_F(Constraints, DisabledFeaturesDriveFurtherRules) {
     struct Adder : DataSource {
         std::vector<ConstraintMkIIDefinition>* rules;
         void IntegrateSourceData(SourceDataIntegratorInterfaces& integrator) override {
-            for (const auto& rule : *rules)
+            for (const auto& rule : *rules) {
                 integrator.AddConstraint(rule);
+}
         }
     } adder;
     adder.rules = &rules;

@@ -24,8 +24,9 @@ public:
 
     void ProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources) override {
         note("provide");
-        if (extra)
+        if (extra) {
             sources.push_back(std::exchange(extra, nullptr));
+}
     }
     void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) override { note("register-integrated"); }
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrator) override {

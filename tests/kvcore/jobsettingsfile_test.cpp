@@ -55,8 +55,9 @@ TEST_F(JobSettings, SaveAndLoadGiveBackTheSameSettings) {
     EXPECT_TRUE(report.IsComplete()) << report.problems.front();
     EXPECT_EQ(JobSettingsFile::Serialize(other), JobSettingsFile::Serialize(model));
     EXPECT_EQ(recorder.bundles.size(), 1u);
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         EXPECT_EQ(entry.path().filename(), "job.settings") << "left behind";
+}
 }
 
 TEST_F(JobSettings, LinesThatCannotBeAppliedAreReportedAndTheRestIsLoaded) {
@@ -75,8 +76,9 @@ TEST_F(JobSettings, LinesThatCannotBeAppliedAreReportedAndTheRestIsLoaded) {
         {"Duplex = @11070 \"custom\"", "feature 'Duplex' has no value 11070"},
     };
     std::string content = "version 1\nCopies = 5\n";
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         content += std::string(c.line) + "\n";
+}
     content += "Booklet = true\n";
 
     const kvcore::JobSettingsLoadReport report = JobSettingsFile::Apply(model, content);
@@ -95,8 +97,9 @@ TEST_F(JobSettings, LinesThatCannotBeAppliedAreReportedAndTheRestIsLoaded) {
 
 TEST_F(JobSettings, FilesWithoutAUsableVersionChangeNothing) {
     const std::string before = JobSettingsFile::Serialize(model);
-    for (const char* content : {"", "Copies = 5\n", "version 2\nCopies = 5\n", "version x\n"})
+    for (const char* content : {"", "Copies = 5\n", "version 2\nCopies = 5\n", "version x\n"}) {
         EXPECT_THROW(JobSettingsFile::Apply(model, content), ExceptionJobSettingsFile) << content;
+}
     EXPECT_EQ(JobSettingsFile::Serialize(model), before);
     EXPECT_THROW(JobSettingsFile::Load(model, folder / "missing.settings"), ExceptionFileIo);
 }

@@ -48,11 +48,12 @@ TEST_F(Observers, RegistrationsFilterByInstanceAndKind) {
     for (const Case& c : cases) {
         kvcore::DataModel fresh(catalogue, makeStrings(catalogue));
         Recorder recorder;
-        if (c.kind == 0)
+        if (c.kind == 0) {
             fresh.RegisterFeatureObserver(recorder, c.instance, FeatureId(kFold), DataModelIds::kPriorityMolecule);
-        else
+        } else {
             fresh.RegisterFeatureObserver(recorder, c.instance, FeatureId(kFold), DataModelIds::kPriorityMolecule,
                                           static_cast<DataModelIds::FeatureChangeEnum>(c.kind));
+}
         fresh.GetCurrentSettings().GetOptionFeature(FeatureId(kFold)).SetValue(ValueId(6102));
         fresh.GetCurrentSettings().GetOptionFeature(FeatureId(kDuplex)).SetValue(ValueId(5421)); // constrains fold
         SCOPED_TRACE(testing::Message() << "instance " << c.instance << " kind " << c.kind);

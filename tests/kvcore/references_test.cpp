@@ -86,8 +86,9 @@ TEST_F(References, GroupMembersAreSettingsOfTheirOwn) {
 
 TEST_F(References, ListsCreateDeleteAndSwapItems) {
     ListOfValuesRef phrases = settings.GetListOfValues(FeatureId(kPhrases));
-    for (const wchar_t* text : {L"a", L"b", L"c"})
+    for (const wchar_t* text : {L"a", L"b", L"c"}) {
         phrases.CreateStringFeature().SetValue(text);
+}
     phrases.SwapItems(0, 2);
     phrases.DeleteItem(1);
     ASSERT_EQ(phrases.GetNumItems(), 2);

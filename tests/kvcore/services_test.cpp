@@ -41,8 +41,9 @@ TEST(MostRecentlyUsed, KeepsNewestFirstWithoutDuplicatesAcrossAFile) {
     MRUReaderWriter recent(file, 3);
     recent.Read();
     EXPECT_TRUE(recent.GetEntries().empty());
-    for (const wchar_t* name : {L"one", L"two", L"three", L"two", L"four"})
+    for (const wchar_t* name : {L"one", L"two", L"three", L"two", L"four"}) {
         recent.Add(name);
+}
     EXPECT_FALSE(recent.Add(L"   "));
     EXPECT_FALSE(recent.Add(L"line\nbreak"));
     recent.Write();
@@ -81,8 +82,9 @@ TEST(Media, OnlyTheTrayMediaValuesAreTrayMediaTypes) {
     // Neighbours and the tray-name values around 7165 must not count.
     const std::pair<int, bool> cases[] = {{7165, true},  {9605, true},  {7164, false}, {7166, false},
                                           {9604, false}, {9606, false}, {7151, false}, {5001, false}};
-    for (auto [value, expected] : cases)
+    for (auto [value, expected] : cases) {
         EXPECT_EQ(MediaHandler::IsTrayMediaType(ValueId(value)), expected) << value;
+}
 }
 
 } // namespace

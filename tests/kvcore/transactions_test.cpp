@@ -26,9 +26,10 @@ protected:
             print += std::to_string(feature) + (state.IsDisabled() ? "D" : "") + (state.IsHidden() ? "H" : "") +
                      state.GetCbrBtnMsg().ToUtf8();
             auto* options = dynamic_cast<OptionCapability*>(capability.get());
-            for (int i = 0; i < options->GetNumberOfValues(); ++i)
+            for (int i = 0; i < options->GetNumberOfValues(); ++i) {
                 print += std::to_string(options->GetOptionWithState(i).GetValueId().GetValueEnum()) +
                          (options->GetOptionWithState(i).GetInterpretedState().IsDisabled() ? "d," : ",");
+}
         }
         return print;
     }
@@ -46,10 +47,11 @@ protected:
         case 5: settings.GetOptionFeature(FeatureId(kStaple)).SetIsSpecified(pick(2) == 1); break;
         case 6: phrases.CreateStringFeature().SetValue(L"p" + std::to_wstring(pick(50))); break;
         case 7:
-            if (phrases.GetNumItems() > 1)
+            if (phrases.GetNumItems() > 1) {
                 phrases.SwapItems(0, phrases.GetNumItems() - 1);
-            else if (items.GetNumItems() > 0)
+            } else if (items.GetNumItems() > 0) {
                 items.DeleteItem(pick(items.GetNumItems()));
+}
             break;
         case 8: items.GetItem(items.CreateItem()).GetOptionFeature(FeatureId(kItemColor)).SetValue(ValueId(7002)); break;
         }
@@ -59,8 +61,9 @@ protected:
 TEST_F(Transactions, RandomWritesRolledBackLeaveEverythingAsBefore) {
     std::mt19937 random(20261213);
     for (int round = 0; round < 40; ++round) {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             randomWrite(random); // committed history, so every round starts elsewhere
+}
         const std::string before = fingerprint();
         TransactionRef outer = model.CreateTransaction();
         for (int i = 0; i < 30; ++i) {

@@ -114,8 +114,9 @@ ProductStringLoader makeStrings(const kvcore::ProductCatalogue& catalogue) {
 }
 
 void Recorder::ProcessNotification(const INotification& notification, unsigned int) {
-    if (order_)
+    if (order_) {
         order_->push_back(name_);
+}
     if (const auto* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
         std::vector<RecordedChange> entries;
         for (auto it = bundle->GetIterator(); it.MoreNotifications();) {
@@ -126,24 +127,29 @@ void Recorder::ProcessNotification(const INotification& notification, unsigned i
         bundles.push_back(std::move(entries));
     } else if (const auto* event = dynamic_cast<const EventNotification*>(&notification)) {
         events.push_back(event->GetEventId().GetEventEnum());
-        if (const auto* withFeature = dynamic_cast<const EventWithFeatureNotification*>(event))
+        if (const auto* withFeature = dynamic_cast<const EventWithFeatureNotification*>(event)) {
             eventFeatures.push_back(withFeature->GetFeatureIdWithContext());
+}
     }
-    if (onNotify)
+    if (onNotify) {
         onNotify(notification);
+}
 }
 
 std::vector<RecordedChange> Recorder::all() const {
     std::vector<RecordedChange> flat;
-    for (const auto& bundle : bundles)
+    for (const auto& bundle : bundles) {
         flat.insert(flat.end(), bundle.begin(), bundle.end());
+}
     return flat;
 }
 
 bool Recorder::saw(int feature, int instance, int kind) const {
-    for (const RecordedChange& change : all())
-        if (change.path.GetSetting() == feature && change.instance == instance && change.kind == kind)
+    for (const RecordedChange& change : all()) {
+        if (change.path.GetSetting() == feature && change.instance == instance && change.kind == kind) {
             return true;
+}
+}
     return false;
 }
 
