@@ -6,7 +6,7 @@ BUILD     := build/default
 CTEST_ARGS ?=
 FUZZ_SECONDS ?= 30
 
-.PHONY: all setup configure build run test asan tsan bench fuzz format clean
+.PHONY: all setup configure build run test asan tsan bench fuzz format format-check clean
 
 all: build
 
@@ -47,6 +47,11 @@ fuzz: setup
 
 format:
 	@git ls-files '*.c' '*.h' '*.cpp' '*.hpp' | xargs -r clang-format -i
+
+# Fails, listing the files, when any source differs from what `make format` would write.
+format-check: setup
+	@git ls-files '*.c' '*.h' '*.cpp' '*.hpp' | xargs -r clang-format --dry-run --Werror 2>&1 | \
+	  grep -o '^[^:]*:' | sort -u | sed 's/:$$/: not formatted (make format)/' | { ! grep . ; }
 
 clean:
 	@rm -rf build

@@ -36,8 +36,8 @@ struct Picture {
     }
 };
 
-using Pipeline = void (*)(unsigned char* const[3], unsigned char* const[3], int, long, long, long,
-                          const float*, const float*, const char* const*);
+using Pipeline = void (*)(unsigned char* const[3], unsigned char* const[3], int, long, long, long, const float*,
+                          const float*, const char* const*);
 
 void runPipeline(benchmark::State& state, Pipeline pipeline, long width, long height, int phraseCount,
                  const float* table, const float* sliders) {
@@ -70,14 +70,14 @@ void PlainCopy(benchmark::State& state) {
 BENCHMARK(PlainCopy)->Unit(benchmark::kMillisecond);
 
 void Phrases(benchmark::State& state) {
-    runPipeline(state, cp_adjust_image, kMegapixelWidth, kMegapixelHeight, static_cast<int>(state.range(0)),
-                nullptr, nullptr);
+    runPipeline(state, cp_adjust_image, kMegapixelWidth, kMegapixelHeight, static_cast<int>(state.range(0)), nullptr,
+                nullptr);
 }
 BENCHMARK(Phrases)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void PhrasesReference(benchmark::State& state) {
-    runPipeline(state, cp_adjust_image_reference, kMegapixelWidth, kMegapixelHeight,
-                static_cast<int>(state.range(0)), nullptr, nullptr);
+    runPipeline(state, cp_adjust_image_reference, kMegapixelWidth, kMegapixelHeight, static_cast<int>(state.range(0)),
+                nullptr, nullptr);
 }
 BENCHMARK(PhrasesReference)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 

@@ -30,10 +30,11 @@ INT_PTR CALLBACK InitProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
 void CreateDialogOf300Controls(benchmark::State& state) {
     platform::testing::TemplateBuilder t(WS_POPUP | WS_CAPTION, 600, 500, L"Three hundred controls");
     const WORD classes[] = {0x80, 0x81, 0x82, 0x85};
-    const DWORD styles[] = {BS_AUTOCHECKBOX | WS_TABSTOP, WS_BORDER | WS_TABSTOP, SS_LEFT, CBS_DROPDOWNLIST | WS_TABSTOP};
+    const DWORD styles[] = {BS_AUTOCHECKBOX | WS_TABSTOP, WS_BORDER | WS_TABSTOP, SS_LEFT,
+                            CBS_DROPDOWNLIST | WS_TABSTOP};
     for (int i = 0; i < 300; ++i) {
-        t.item(classes[i % 4], L"Control", styles[i % 4], static_cast<DWORD>(1000 + i), static_cast<short>((i % 8) * 70),
-               static_cast<short>((i / 8) * 13), 60, 12);
+        t.item(classes[i % 4], L"Control", styles[i % 4], static_cast<DWORD>(1000 + i),
+               static_cast<short>((i % 8) * 70), static_cast<short>((i / 8) * 13), 60, 12);
     }
     for (auto _ : state) {
         HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, InitProc, 0);

@@ -25,7 +25,8 @@ void SendThroughTwoSubclasses(benchmark::State& state) {
     wc.lpfnWndProc = Base;
     wc.lpszClassName = L"KvBenchDispatch";
     RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, L"KvBenchDispatch", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, L"KvBenchDispatch", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     g_inner = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Middle)));
     g_middle = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Outer)));
     WPARAM value = 0;

@@ -17,7 +17,7 @@ void walk(const MicrosoftXmlParser::Node& node) {
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     MicrosoftXmlParser parser;
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const MicrosoftXmlParser::Node root = parser.GetDocumentElement();
     if (root.IsNull()) {
-        __builtin_trap();  // loaded means there is a root element
+        __builtin_trap(); // loaded means there is a root element
     }
     walk(root);
     static_cast<void>(parser.FindElement(L"model").FindElements(L"id"));

@@ -41,8 +41,7 @@ void adjustRows(RgbImage& image, int firstRow, int rows, const char* const* phra
                 const float* sliders) {
     unsigned char* base = image.rgb.data() + static_cast<std::size_t>(firstRow) * image.width * 3;
     unsigned char* planes[3] = {base, base + 1, base + 2};
-    cp_adjust_image(planes, planes, 3, static_cast<long>(rows) * image.width, image.width, 0, curve, sliders,
-                    phrases);
+    cp_adjust_image(planes, planes, 3, static_cast<long>(rows) * image.width, image.width, 0, curve, sliders, phrases);
 }
 
 void showProgressUntil(const std::atomic<int>& rowsDone, int totalRows) {
@@ -77,14 +76,12 @@ const char* ColorCommand::usage() {
            "  --explain P       show how a phrase is read and stop\n";
 }
 
-std::vector<float> ColorCommand::parseNumbers(const std::string& option, const std::string& text,
-                                              std::size_t count) {
+std::vector<float> ColorCommand::parseNumbers(const std::string& option, const std::string& text, std::size_t count) {
     std::vector<float> numbers;
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
-        const std::string item =
-            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         char* end = nullptr;
         errno = 0;
         const float value = std::strtof(item.c_str(), &end);
@@ -182,20 +179,18 @@ std::vector<std::string> ColorCommand::usablePhrases(const Options& options) {
 
 void ColorCommand::checkOutput(const Options& options) {
     if (!ImageWriter::formatForPath(options.output)) {
-        throw UsageError("cannot tell the output format from '" + options.output +
-                         "' (use .png, .jpg or .jpeg)");
+        throw UsageError("cannot tell the output format from '" + options.output + "' (use .png, .jpg or .jpeg)");
     }
     struct stat in {};
     struct stat out {};
-    if (stat(options.input.c_str(), &in) == 0 && stat(options.output.c_str(), &out) == 0 &&
-        in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+    if (stat(options.input.c_str(), &in) == 0 && stat(options.output.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino) {
         throw ImageError("the output would replace the input picture '" + options.input + "'");
     }
 }
 
-void ColorCommand::adjust(RgbImage& image, const std::vector<std::string>& phrases,
-                          const std::vector<float>& curve, const std::vector<float>& sliders,
-                          bool showProgress) {
+void ColorCommand::adjust(RgbImage& image, const std::vector<std::string>& phrases, const std::vector<float>& curve,
+                          const std::vector<float>& sliders, bool showProgress) {
     std::vector<const char*> phraseList;
     for (const std::string& phrase : phrases) {
         phraseList.push_back(phrase.c_str());
@@ -206,8 +201,7 @@ void ColorCommand::adjust(RgbImage& image, const std::vector<std::string>& phras
     const float* slidersArgument = sliders.empty() ? nullptr : sliders.data();
 
     const int stripes = (image.height + kStripeRows - 1) / kStripeRows;
-    const int workers =
-        std::max(1, std::min<int>(stripes, static_cast<int>(std::thread::hardware_concurrency())));
+    const int workers = std::max(1, std::min<int>(stripes, static_cast<int>(std::thread::hardware_concurrency())));
     std::atomic<int> nextStripe{0};
     std::atomic<int> rowsDone{0};
     auto work = [&] {
@@ -246,8 +240,7 @@ int ColorCommand::run(const std::vector<std::string>& arguments) {
         const std::vector<std::string> phrases = usablePhrases(options);
         RgbImage image = ImageReader().readFile(options.input);
         adjust(image, phrases, options.curve, options.sliders, isatty(STDERR_FILENO) != 0);
-        const std::vector<std::uint8_t> bytes =
-            ImageWriter::encode(image, *ImageWriter::formatForPath(options.output));
+        const std::vector<std::uint8_t> bytes = ImageWriter::encode(image, *ImageWriter::formatForPath(options.output));
         AtomicFile output(options.output);
         output.write(bytes);
         output.commit();

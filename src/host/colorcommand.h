@@ -19,8 +19,8 @@ public:
 
     // Applies phrases, curve table and sliders to the picture, in row stripes on every core.
     // With showProgress a progress line goes to standard error.
-    static void adjust(RgbImage& image, const std::vector<std::string>& phrases,
-                       const std::vector<float>& curve, const std::vector<float>& sliders, bool showProgress);
+    static void adjust(RgbImage& image, const std::vector<std::string>& phrases, const std::vector<float>& curve,
+                       const std::vector<float>& sliders, bool showProgress);
 
 private:
     struct Options {
@@ -41,8 +41,7 @@ private:
     };
 
     static Options parse(const std::vector<std::string>& arguments);
-    static std::vector<float> parseNumbers(const std::string& option, const std::string& text,
-                                           std::size_t count);
+    static std::vector<float> parseNumbers(const std::string& option, const std::string& text, std::size_t count);
     static void readPhraseFile(const std::string& path, std::vector<std::string>& phrases);
     static std::vector<std::string> usablePhrases(const Options& options);
     static void checkOutput(const Options& options);

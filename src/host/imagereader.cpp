@@ -87,8 +87,8 @@ void ImageReader::checkSize(long width, long height) const {
         throw ImageError("the picture has no pixels");
     }
     if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > pixelLimit_) {
-        throw ImageError("the picture is too large (" + std::to_string(width) + " x " +
-                         std::to_string(height) + " pixels)");
+        throw ImageError("the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) +
+                         " pixels)");
     }
 }
 
@@ -107,8 +107,7 @@ RgbImage ImageReader::readFile(const std::string& path) const {
     if (!file) {
         throw ImageError("cannot open '" + path + "': " + std::strerror(errno));
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (file.bad()) {
         throw ImageError("cannot read '" + path + "'");
     }

@@ -198,8 +198,6 @@ std::vector<std::uint8_t> ImageWriter::encodePng(const RgbImage& image) {
     return PngCompressor().encode(image, hasAlpha, rows.data());
 }
 
-std::vector<std::uint8_t> ImageWriter::encodeJpeg(const RgbImage& image) {
-    return JpegCompressor().encode(image);
-}
+std::vector<std::uint8_t> ImageWriter::encodeJpeg(const RgbImage& image) { return JpegCompressor().encode(image); }
 
 } // namespace kvhost

@@ -10,9 +10,7 @@ static_assert(std::is_standard_layout_v<JpegErrors>);
 
 namespace {
 
-JpegErrors& owner(j_common_ptr info) {
-    return *reinterpret_cast<JpegErrors*>(info->err);
-}
+JpegErrors& owner(j_common_ptr info) { return *reinterpret_cast<JpegErrors*>(info->err); }
 
 void onError(j_common_ptr info) {
     JpegErrors& errors = owner(info);

@@ -41,8 +41,7 @@ std::string missing(const std::string& phrase, int result) {
     case CP_PARSE_NO_ADJUSTMENT:
         return "expected what to change (such as \"vivid\", \"lighter\", \"warm\") at " +
                restAtMissingPart(phrase.c_str(), CP_LIST_ADJUSTMENT);
-    default:
-        return "the phrase could not be read";
+    default: return "the phrase could not be read";
     }
 }
 
@@ -71,8 +70,7 @@ PhraseExplainer::Explanation PhraseExplainer::explain(const std::string& phrase)
     char weight[32];
     std::snprintf(weight, sizeof weight, "%g", static_cast<double>(m.weight));
     text += std::string("adjective:  ") + m.adjective + "\n" + "color:      " + m.color + "\n" +
-            "magnitude:  " + m.magnitude + "\n" + "adjustment: " + m.adjustment + "\n" +
-            "weight:     " + weight + "\n";
+            "magnitude:  " + m.magnitude + "\n" + "adjustment: " + m.adjustment + "\n" + "weight:     " + weight + "\n";
     return {true, text};
 }
 

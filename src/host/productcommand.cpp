@@ -11,11 +11,10 @@
 namespace kvhost {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: kvgui product [DIR]\n"
-    "\n"
-    "Loads a printer product into the data model and lists its facts and current settings.\n"
-    "Without DIR it loads the built-in demo printer.\n";
+constexpr const char* kUsage = "usage: kvgui product [DIR]\n"
+                               "\n"
+                               "Loads a printer product into the data model and lists its facts and current settings.\n"
+                               "Without DIR it loads the built-in demo printer.\n";
 
 void PrintFacts(const kvcore::ProductData& product, const kvcore::ProductCatalogue& catalogue) {
     std::printf("model              %s\n", product.GetModelName().ToUtf8().c_str());
@@ -38,8 +37,7 @@ void PrintCurrentOptions(kvcore::DataModel& model, const kvcore::ProductCatalogu
         if (!settings.GetOptionFeature(FeatureId(feature.id)).GetValue(value)) {
             continue;
         }
-        std::printf("  %5d  %-36s %s\n", feature.id, feature.name.c_str(),
-                    value.GetDisplayString().ToUtf8().c_str());
+        std::printf("  %5d  %-36s %s\n", feature.id, feature.name.c_str(), value.GetDisplayString().ToUtf8().c_str());
     }
 }
 

@@ -17,7 +17,7 @@ Condition operator&(Condition a, const Condition& b) {
             joined.push_back(left);
             joined.back().insert(joined.back().end(), right.begin(), right.end());
         }
-}
+    }
     a.clauses_ = std::move(joined);
     return a;
 }

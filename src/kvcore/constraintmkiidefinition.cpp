@@ -8,9 +8,9 @@ ConstraintMkIIDefinition::ConstraintMkIIDefinition(Condition when, Condition tar
     const auto& clauses = target.GetClauses();
     if (clauses.size() != 1 || clauses.front().size() != 1) {
         KV_THROW(ExceptionInvalidArgument, 0, L"a constraint targets exactly one feature");
-}
+    }
     target_ = clauses.front().front();
     if (!target_.testsDisabled && (target_.comparison != DataModelIds::kEqual || target_.values.empty())) {
         KV_THROW(ExceptionInvalidArgument, 0, L"a constraint target names values with kEqual, or a whole feature");
-}
+    }
 }

@@ -88,7 +88,7 @@ void DataModel::UnregisterObserver(IObserver& observer) { engine_->unregisterAll
 void DataModel::AttachDataSources(std::vector<DataSource*> sources) {
     for (std::size_t i = 0; i < sources.size(); ++i) { // providers may append further sources
         sources[i]->ProvideAdditionalDataSourceObjects(sources);
-}
+    }
     std::erase(sources, nullptr);
     for (DataSource* source : sources) {
         source->RegisterForIntegrateSourceDataChanges(*this);
@@ -97,18 +97,18 @@ void DataModel::AttachDataSources(std::vector<DataSource*> sources) {
     engine_->change([&] {
         for (DataSource* source : sources) {
             source->IntegrateSourceData(*this);
-}
+        }
     });
     for (DataSource* source : sources) {
         source->UnregisterForIntegrateSourceDataChanges(*this);
-}
+    }
     for (DataSource* source : sources) {
         source->RegisterForCurrentSettingsChanges(*this);
         source->SaveFeatureServicesReferenceForUpgradeHandling(*this);
     }
     for (DataSource* source : sources) {
         source->UpdateCurrentSettings(*this);
-}
+    }
     sources_.insert(sources_.end(), sources.begin(), sources.end());
     SaveSettings();
 }
@@ -116,7 +116,7 @@ void DataModel::AttachDataSources(std::vector<DataSource*> sources) {
 void DataModel::DetachDataSources() {
     for (auto source = sources_.rbegin(); source != sources_.rend(); ++source) {
         (*source)->UnregisterForCurrentSettingsChanges(*this);
-}
+    }
     sources_.clear();
 }
 
@@ -128,7 +128,7 @@ AttributeBytesRawList DataModel::ExportSettings() {
         AttributeBytesRawList part;
         if (source->ExportSettings(id, part)) {
             exported.insert(exported.end(), part.begin(), part.end());
-}
+        }
     }
     return exported;
 }

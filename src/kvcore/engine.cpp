@@ -17,7 +17,7 @@ namespace kvcore::detail {
 
 namespace {
 
-constexpr int kMaxNesting = 16;           // groups inside groups; deeper means a cycle
+constexpr int kMaxNesting = 16; // groups inside groups; deeper means a cycle
 constexpr int kMaxPropagationSteps = 100000;
 constexpr int kMaxDeliveryRounds = 64;
 
@@ -29,7 +29,8 @@ bool isList(const FeatureDefinition* def) { return def && def->kind == FeatureKi
 
 Dimension dimensionOf(long long value, int units) {
     const bool known = Dimension::IsValidUnits(units) && units != Dimension::kUnitsUndefined;
-    return Dimension(static_cast<double>(value), known ? static_cast<Dimension::UnitsEnum>(units) : Dimension::kMicrometers);
+    return Dimension(static_cast<double>(value),
+                     known ? static_cast<Dimension::UnitsEnum>(units) : Dimension::kMicrometers);
 }
 
 // Lengths are kept as whole micrometres whatever units the product declares them in.
@@ -43,37 +44,36 @@ Setting* Group::find(int feature) {
     if (denseIndex) {
         if (feature < 0 || feature >= static_cast<int>(denseIndex->size())) {
             return nullptr;
-}
+        }
         int slot = (*denseIndex)[feature];
         return slot < 0 ? nullptr : &settings[slot];
     }
     for (Setting& setting : settings) {
         if (setting.def->id == feature) {
             return &setting;
-}
-}
+        }
+    }
     return nullptr;
 }
 
 // ---------------------------------------------------------------- structure
 
-Engine::Engine(const ProductCatalogue& catalogue, StringLookup strings)
-    : strings_(std::move(strings)) {
+Engine::Engine(const ProductCatalogue& catalogue, StringLookup strings) : strings_(std::move(strings)) {
     int highest = 0;
     for (const FeatureDefinition& def : catalogue.features) {
         highest = std::max(highest, def.id);
-}
+    }
     byNumber_.assign(highest + 1, nullptr);
     std::set<int> itemFeatures;
     for (const FeatureDefinition& def : catalogue.features) {
         if (def.id < 0 || byNumber_[def.id]) {
             continue;
-}
+        }
         byNumber_[def.id] = &def;
         byName_.emplace(def.name, def.id);
         if (def.kind != FeatureKind::ListOfValues) {
             continue;
-}
+        }
         itemFeatures.insert(def.memberFeatures.begin(), def.memberFeatures.end());
         if (def.memberFeatures.empty()) {
             // Plain items: options when the list names values, else strings.
@@ -88,7 +88,7 @@ Engine::Engine(const ProductCatalogue& catalogue, StringLookup strings)
     for (const FeatureDefinition* def : byNumber_) {
         if (!def || itemFeatures.count(def->id)) {
             continue;
-}
+        }
         rootIndex_[def->id] = static_cast<int>(rootFeatures.size());
         rootFeatures.push_back(def->id);
     }
@@ -104,7 +104,7 @@ Engine::Engine(const ProductCatalogue& catalogue, StringLookup strings)
         compiled.name = def.name;
         for (int feature : def.targetPath) {
             compiled.target.push_back({feature, ListOfValuesItemId::kNoItem});
-}
+        }
         compiled.target = normalize(compiled.target);
         compiled.targetValues = def.targetValues;
         compiled.hide = def.effect == ConstraintEffect::Hide;
@@ -115,7 +115,7 @@ Engine::Engine(const ProductCatalogue& catalogue, StringLookup strings)
                 CompiledTest test;
                 for (int feature : term.featurePath) {
                     test.path.push_back({feature, ListOfValuesItemId::kNoItem});
-}
+                }
                 test.path = normalize(test.path);
                 test.comparison = static_cast<DataModelIds::tagComparisonEnum>(term.comparison);
                 test.values = term.values;
@@ -134,7 +134,7 @@ Engine::~Engine() = default;
 const FeatureDefinition* Engine::definition(int feature) const {
     if (feature < 0 || feature >= static_cast<int>(byNumber_.size())) {
         return nullptr;
-}
+    }
     return byNumber_[feature];
 }
 
@@ -143,13 +143,9 @@ int Engine::featureByName(const std::string& name) const {
     return found == byName_.end() ? 0 : found->second;
 }
 
-const FeatureDefinition& Engine::itemDefinition(const Setting& list) const {
-    return itemDefinitions_.at(list.def->id);
-}
+const FeatureDefinition& Engine::itemDefinition(const Setting& list) const { return itemDefinitions_.at(list.def->id); }
 
-Group& Engine::root(int instance) {
-    return instance == DataModelIds::kIntegratedSourceData ? *integrated_ : *current_;
-}
+Group& Engine::root(int instance) { return instance == DataModelIds::kIntegratedSourceData ? *integrated_ : *current_; }
 
 Scalar Engine::initialValue(const FeatureDefinition& def) const {
     Scalar value;
@@ -174,30 +170,30 @@ Scalar Engine::initialValue(const FeatureDefinition& def) const {
 std::unique_ptr<Group> Engine::buildGroup(const std::vector<int>& features, int depth) {
     if (depth > kMaxNesting) {
         KV_THROW(ExceptionInvalidArgument, 0, L"feature groups nest too deeply (a group inside itself?)");
-}
+    }
     auto group = std::make_unique<Group>();
     group->settings.reserve(features.size());
     for (int feature : features) {
         const FeatureDefinition* def = definition(feature);
         if (!def) {
             KV_THROW(ExceptionFeatureNotSupported, feature, L"a group names an unknown member feature");
-}
+        }
         Setting setting;
         setting.def = def;
         setting.value = setting.defaultValue = initialValue(*def);
         if (def->kind == FeatureKind::ListOfFeatures) {
             setting.members = buildGroup(def->memberFeatures, depth + 1);
-}
+        }
         group->settings.push_back(std::move(setting));
         Setting& placed = group->settings.back();
         if (def->kind == FeatureKind::ListOfValues) {
             if (!def->memberFeatures.empty() && def->defaultItemCount > 0 && depth + 1 > kMaxNesting) {
                 KV_THROW(ExceptionInvalidArgument, feature, L"list items nest too deeply");
-}
+            }
             for (int i = 0; i < def->defaultItemCount; ++i) {
                 placed.items.push_back(def->memberFeatures.empty() ? makeItem(placed)
                                                                    : buildGroup(def->memberFeatures, depth + 1));
-}
+            }
         }
     }
     relink(*group);
@@ -207,7 +203,7 @@ std::unique_ptr<Group> Engine::buildGroup(const std::vector<int>& features, int 
 std::unique_ptr<Group> Engine::makeItem(const Setting& list) {
     if (!list.def->memberFeatures.empty()) {
         return buildGroup(list.def->memberFeatures, 1);
-}
+    }
     auto item = std::make_unique<Group>();
     Setting setting;
     setting.def = &itemDefinition(list);
@@ -222,10 +218,10 @@ void Engine::relink(Group& group) {
         setting.parent = &group;
         if (setting.members) {
             setting.members->owner = &setting;
-}
+        }
         for (auto& item : setting.items) {
             item->owner = &setting;
-}
+        }
     }
 }
 
@@ -243,10 +239,10 @@ std::unique_ptr<Group> Engine::cloneGroup(const Group& source) {
         clone.defaultValue = setting.defaultValue;
         if (setting.members) {
             clone.members = cloneGroup(*setting.members);
-}
+        }
         for (const auto& item : setting.items) {
             clone.items.push_back(cloneGroup(*item));
-}
+        }
         copy->settings.push_back(std::move(clone));
     }
     relink(*copy);
@@ -262,7 +258,7 @@ int Engine::instanceOf(const Setting& setting) {
     const Group* group = setting.parent;
     while (group->owner) {
         group = group->owner->parent;
-}
+    }
     return group->instance;
 }
 
@@ -276,7 +272,7 @@ std::vector<ContextStep> Engine::normalize(const std::vector<ContextStep>& steps
             step.item = ListOfValuesItemId::kNoItem;
         } else if (!last && step.item < 0) {
             step.item = 0;
-}
+        }
         out.push_back(step);
     }
     return out;
@@ -286,7 +282,7 @@ PathKey Engine::keyOf(const std::vector<ContextStep>& normalized) const {
     PathKey key(normalized.size() * sizeof(ContextStep), '\0');
     for (std::size_t i = 0; i < normalized.size(); ++i) {
         std::memcpy(key.data() + i * sizeof(ContextStep), &normalized[i], sizeof(ContextStep));
-}
+    }
     return key;
 }
 
@@ -296,31 +292,30 @@ Setting* Engine::resolveIn(Group& base, const std::vector<ContextStep>& steps) {
         Setting* setting = group->find(steps[i].feature);
         if (!setting) {
             return nullptr;
-}
+        }
         const bool last = i + 1 == steps.size();
         switch (setting->def->kind) {
         case FeatureKind::ListOfFeatures:
             if (last) {
                 return setting;
-}
+            }
             group = setting->members.get();
             break;
         case FeatureKind::ListOfValues: {
             if (last && steps[i].item < 0) {
                 return setting;
-}
+            }
             std::size_t index = steps[i].item < 0 ? 0 : static_cast<std::size_t>(steps[i].item);
             if (index >= setting->items.size()) {
                 return nullptr;
-}
+            }
             group = setting->items[index].get();
             if (last) {
                 return isPlainItem(group->settings.front()) ? &group->settings.front() : nullptr;
-}
+            }
             break;
         }
-        default:
-            return last ? setting : nullptr;
+        default: return last ? setting : nullptr;
         }
     }
     return nullptr;
@@ -329,7 +324,7 @@ Setting* Engine::resolveIn(Group& base, const std::vector<ContextStep>& steps) {
 Setting* Engine::resolve(int instance, const FeatureIdWithContext& path) {
     if (path.IsRoot()) {
         return nullptr;
-}
+    }
     return resolveIn(root(instance), path.GetSteps());
 }
 
@@ -339,18 +334,18 @@ Group* Engine::resolveGroup(int instance, const FeatureIdWithContext& path) {
         Setting* setting = group->find(step.feature);
         if (!setting) {
             return nullptr;
-}
+        }
         if (setting->def->kind == FeatureKind::ListOfFeatures) {
             group = setting->members.get();
             continue;
         }
         if (setting->def->kind != FeatureKind::ListOfValues) {
             return nullptr;
-}
+        }
         const std::size_t index = step.item < 0 ? 0 : static_cast<std::size_t>(step.item);
         if (index >= setting->items.size()) {
             return nullptr;
-}
+        }
         group = setting->items[index].get();
     }
     return group;
@@ -361,7 +356,7 @@ Setting& Engine::require(int instance, const FeatureIdWithContext& path) {
     if (!setting) {
         KV_THROW(ExceptionFeatureNotSupported, path.GetSetting(),
                  CKString("the product has no feature " + describe(path)));
-}
+    }
     return *setting;
 }
 
@@ -369,7 +364,7 @@ std::vector<ContextStep> Engine::stepsFrom(const Setting& setting, const Group* 
     std::vector<ContextStep> out;
     if (!isPlainItem(setting)) {
         out.push_back({setting.def->id, ListOfValuesItemId::kNoItem});
-}
+    }
     const Group* group = setting.parent;
     while (group && group != stopAt && group->owner) {
         const Setting* owner = group->owner;
@@ -395,7 +390,7 @@ FeatureIdWithContext Engine::pathOf(const Setting& setting) const {
 void Engine::write(Setting& setting, Scalar value, bool asDefault) {
     if (setting.value == value && (!asDefault || setting.defaultValue == value)) {
         return;
-}
+    }
     const bool onlyMark = [&] {
         Scalar marked = setting.value;
         marked.specified = value.specified;
@@ -405,7 +400,7 @@ void Engine::write(Setting& setting, Scalar value, bool asDefault) {
     setting.value = std::move(value);
     if (asDefault) {
         setting.defaultValue = setting.value;
-}
+    }
     const int kind = asDefault ? DataModelIds::kDefaultChanged
                                : (onlyMark ? DataModelIds::kSpecifiedChanged : DataModelIds::kValueChanged);
     recordChange(instanceOf(setting), kind, setting);
@@ -426,7 +421,7 @@ int Engine::createItem(Setting& list) {
 void Engine::deleteItem(Setting& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.items.size())) {
         KV_THROW(ExceptionInvalidArgument, index, L"no such list item");
-}
+    }
     std::unique_ptr<Group> removed = std::move(list.items[index]);
     list.items.erase(list.items.begin() + index);
     log(UndoRemove{&list, index, std::move(removed)});
@@ -438,10 +433,10 @@ void Engine::swapItems(Setting& list, int first, int second) {
     const int count = static_cast<int>(list.items.size());
     if (first < 0 || second < 0 || first >= count || second >= count) {
         KV_THROW(ExceptionInvalidArgument, first, L"no such list item");
-}
+    }
     if (first == second) {
         return;
-}
+    }
     std::swap(list.items[first], list.items[second]);
     log(UndoSwap{&list, first, second});
     recordChange(instanceOf(list), DataModelIds::kItemsChanged, list);
@@ -458,7 +453,7 @@ void Engine::replaceItems(Setting& list, const std::vector<std::unique_ptr<Group
     log(UndoReplace{&list, std::move(old)});
     for (auto& item : list.items) {
         initItemConstraints(*item);
-}
+    }
     recordChange(instanceOf(list), DataModelIds::kItemsChanged, list);
     propagate(list);
 }
@@ -467,12 +462,12 @@ CKString Engine::displayString(const FeatureDefinition& def, int value) const {
     for (const ValueDefinition& candidate : def.values) {
         if (candidate.id != value) {
             continue;
-}
+        }
         if (candidate.displayStringId != 0) {
             CKString loaded = text(candidate.displayStringId);
             if (!loaded.IsEmpty()) {
                 return loaded;
-}
+            }
         }
         return candidate.displayString.empty() ? CKString(candidate.name) : CKString(candidate.displayString);
     }
@@ -482,12 +477,12 @@ CKString Engine::displayString(const FeatureDefinition& def, int value) const {
 ValueId Engine::valueIdOf(const Setting& setting, int value) const {
     if (value >= DataModelIds::kFirstUserDefinedValue && !setting.value.text.empty() && setting.value.a == value) {
         return ValueId(value, CKString(setting.value.text));
-}
+    }
     for (const ValueDefinition& candidate : setting.def->values) {
         if (candidate.id == value) {
             return ValueId(value, displayString(*setting.def, value), candidate.name);
-}
-}
+        }
+    }
     return ValueId(value);
 }
 
@@ -510,7 +505,7 @@ Scalar Engine::optionScalar(const Setting& setting, const ValueId& value) const 
                 result.a = candidate.id;
                 return result;
             }
-}
+        }
     }
     if (def.supportsUserDefinedValues && !value.GetDisplayString().IsEmpty() &&
         (number == 0 || number >= DataModelIds::kFirstUserDefinedValue)) {
@@ -529,17 +524,17 @@ std::vector<Effects*> Engine::effectsFor(Setting& setting, const std::vector<Con
     std::vector<Effects*> found;
     if (instanceOf(setting) != DataModelIds::kCurrentSettings) {
         return found;
-}
+    }
     if (auto it = rootEffects_.find(keyOf(absolute)); it != rootEffects_.end()) {
         found.push_back(&it->second);
-}
+    }
     for (Group* group = setting.parent; group && group->owner; group = group->owner->parent) {
         if (group->owner->def->kind != FeatureKind::ListOfValues || group->effects.empty()) {
             continue;
-}
+        }
         if (auto it = group->effects.find(keyOf(stepsFrom(setting, group))); it != group->effects.end()) {
             found.push_back(&it->second);
-}
+        }
     }
     return found;
 }
@@ -556,7 +551,7 @@ Engine::Flags Engine::flags(Setting& setting, int value) {
                 result.disabled = candidate.disabled;
                 result.hidden = candidate.hidden;
             }
-}
+        }
     }
     const std::vector<ContextStep> absolute = stepsFrom(setting, nullptr);
     if (!staticStates_.empty()) {
@@ -573,7 +568,7 @@ Engine::Flags Engine::flags(Setting& setting, int value) {
         for (const Holder& holder : *effects) {
             if (holder.value != value) {
                 continue;
-}
+            }
             if (holder.hide) {
                 result.hidden = true;
             } else {
@@ -582,7 +577,7 @@ Engine::Flags Engine::flags(Setting& setting, int value) {
             }
             if (result.messageId == 0) {
                 result.messageId = holder.messageId;
-}
+            }
         }
     }
     return result;
@@ -614,14 +609,15 @@ std::unique_ptr<CapabilitiesNode> Engine::capabilities(Setting& setting) {
             InterpretedState valueStateNow = valueState(setting, value.id);
             if (!valueStateNow.IsHidden()) {
                 options.emplace_back(ValueId(value.id, displayString(def, value.id), value.name), valueStateNow);
-}
+            }
         }
         InterpretedState unspecified(def.required, false, false, false, {}, {});
         return std::make_unique<OptionCapability>(std::move(state), std::move(options), std::move(unspecified),
                                                   def.supportsUserDefinedValues);
     }
     case FeatureKind::Dimension:
-        return std::make_unique<RangeOfDimensionCapability>(std::move(state), dimensionOf(def.minimum, def.dimensionUnits),
+        return std::make_unique<RangeOfDimensionCapability>(std::move(state),
+                                                            dimensionOf(def.minimum, def.dimensionUnits),
                                                             dimensionOf(def.maximum, def.dimensionUnits));
     case FeatureKind::Integer:
     case FeatureKind::Range:
@@ -631,8 +627,7 @@ std::unique_ptr<CapabilitiesNode> Engine::capabilities(Setting& setting) {
     case FeatureKind::Bytes:
         return std::make_unique<StringCapability>(std::move(state), def.minimumCharacters, def.maximumCharacters,
                                                   CKString(def.supportedCharacters));
-    default:
-        return std::make_unique<CapabilitiesNode>(std::move(state));
+    default: return std::make_unique<CapabilitiesNode>(std::move(state));
     }
 }
 
@@ -640,7 +635,7 @@ void Engine::setStaticFeatureState(Setting& setting, bool disabled, bool hidden)
     StaticState& state = staticStates_[keyOf(stepsFrom(setting, nullptr))];
     if (state.disabled == disabled && state.hidden == hidden) {
         return;
-}
+    }
     state.disabled = disabled;
     state.hidden = hidden;
     recordChange(DataModelIds::kIntegratedSourceData, DataModelIds::kCapabilitiesChanged, setting);
@@ -655,7 +650,7 @@ void Engine::setStaticValueState(Setting& setting, int value, bool disabled, boo
             values.push_back(value);
         } else if (!on && found != values.end()) {
             values.erase(found);
-}
+        }
     };
     apply(state.disabledValues, disabled);
     apply(state.hiddenValues, hidden);
@@ -683,7 +678,7 @@ void Engine::addConstraint(const ConstraintMkIIDefinition& definition) {
         std::vector<CompiledTest> tests;
         for (const ConditionTest& test : clause) {
             tests.push_back(compileTest(test));
-}
+        }
         compiled.anyOf.push_back(std::move(tests));
     }
     const ConditionTest& target = definition.GetTarget();
@@ -691,15 +686,15 @@ void Engine::addConstraint(const ConstraintMkIIDefinition& definition) {
     if (!target.testsDisabled) {
         for (long long value : target.values) {
             compiled.targetValues.push_back(static_cast<int>(value));
-}
-}
+        }
+    }
     const ConstraintMkIIOptions& options = definition.GetOptions();
     compiled.hide = options.hide;
     compiled.clear = options.clear;
     compiled.messageId = options.messageId;
     if (options.context) {
         compiled.contextList = normalize(options.context->GetList().GetSteps());
-}
+    }
     addCompiled(std::move(compiled));
 }
 
@@ -711,10 +706,10 @@ int Engine::addCompiled(CompiledConstraint constraint) {
                 std::vector<int>& readers = readers_[step.feature];
                 if (readers.empty() || readers.back() != index) {
                     readers.push_back(index);
-}
+                }
             }
-}
-}
+        }
+    }
     if (constraint.contextList.empty()) {
         constraint.slot = static_cast<int>(rootHolds_.size());
         rootHolds_.push_back(0);
@@ -729,7 +724,7 @@ int Engine::addCompiled(CompiledConstraint constraint) {
     std::vector<int>& listReaders = readers_[constraint.contextList.back().feature];
     if (listReaders.empty() || listReaders.back() != index) {
         listReaders.push_back(index);
-}
+    }
     const std::vector<ContextStep> listPath = constraint.contextList;
     constraints_.push_back(std::move(constraint));
     if (Setting* list = resolveIn(*current_, listPath); list && list->def->kind == FeatureKind::ListOfValues) {
@@ -737,7 +732,7 @@ int Engine::addCompiled(CompiledConstraint constraint) {
             item->holds.resize(perItem.size(), 0);
             evaluate(index, *item);
         }
-}
+    }
     return index;
 }
 
@@ -751,8 +746,8 @@ void Engine::evaluateAll() {
         if (Setting* list = resolveIn(*current_, constraint.contextList)) {
             for (auto& item : list->items) {
                 evaluate(i, *item);
-}
-}
+            }
+        }
     }
 }
 
@@ -760,29 +755,29 @@ bool Engine::testHolds(const CompiledTest& test, Group& base) {
     Setting* setting = resolveIn(base, test.path);
     if (!setting) {
         return test.holdsWhenAbsent;
-}
+    }
     if (test.testsDisabled) {
         return flags(*setting, -1).disabled;
-}
+    }
     if (test.comparison == DataModelIds::kIsSpecified) {
         return setting->value.specified;
-}
+    }
     if (test.comparison == DataModelIds::kIsNotSpecified) {
         return !setting->value.specified;
-}
+    }
     const long long value = setting->def->kind == FeatureKind::ListOfValues
                                 ? static_cast<long long>(setting->items.size())
                                 : setting->value.a;
     const bool listed = std::find(test.values.begin(), test.values.end(), value) != test.values.end();
     if (test.comparison == DataModelIds::kEqual) {
         return listed;
-}
+    }
     if (test.comparison == DataModelIds::kNotEqual) {
         return !listed;
-}
+    }
     if (test.values.empty()) {
         return false;
-}
+    }
     const long long bound = test.values.front();
     switch (test.comparison) {
     case DataModelIds::kLess: return value < bound;
@@ -795,7 +790,8 @@ bool Engine::testHolds(const CompiledTest& test, Group& base) {
 
 bool Engine::holds(const CompiledConstraint& constraint, Group& base) {
     return std::any_of(constraint.anyOf.begin(), constraint.anyOf.end(), [&](const auto& clause) {
-        return std::all_of(clause.begin(), clause.end(), [&](const CompiledTest& test) { return testHolds(test, base); });
+        return std::all_of(clause.begin(), clause.end(),
+                           [&](const CompiledTest& test) { return testHolds(test, base); });
     });
 }
 
@@ -804,11 +800,11 @@ void Engine::evaluate(int index, Group& base) {
     std::vector<char>& holdsOf = constraint.contextList.empty() ? rootHolds_ : base.holds;
     if (static_cast<int>(holdsOf.size()) <= constraint.slot) {
         holdsOf.resize(constraint.slot + 1, 0);
-}
+    }
     const char now = holds(constraint, base) ? 1 : 0;
     if (holdsOf[constraint.slot] == now) {
         return;
-}
+    }
     log(UndoHold{&holdsOf, constraint.slot, holdsOf[constraint.slot]});
     holdsOf[constraint.slot] = now;
     setEffects(index, base, now != 0);
@@ -823,7 +819,7 @@ void Engine::setEffects(int index, Group& base, bool on) {
     const Holder pattern{index, -1, constraint.hide, constraint.clear, constraint.messageId};
     if (constraint.targetValues.empty()) {
         holders.push_back(pattern);
-}
+    }
     for (int value : constraint.targetValues) {
         holders.push_back(pattern);
         holders.back().value = value;
@@ -837,42 +833,42 @@ void Engine::setEffects(int index, Group& base, bool on) {
         auto found = std::find(effects.begin(), effects.end(), holder);
         if (found == effects.end()) {
             continue;
-}
+        }
         const std::size_t position = static_cast<std::size_t>(found - effects.begin());
         effects.erase(found);
         log(UndoEffect{&effects, holder, position, false, target});
     }
     if (!target) {
         return;
-}
+    }
     recordChange(DataModelIds::kIntegratedSourceData, DataModelIds::kCapabilitiesChanged, *target);
     worklist_.push_back(target);
     if (on) {
         fixBlockedValue(*target);
-}
+    }
 }
 
 void Engine::initItemConstraints(Group& item) {
     if (instanceOf(*item.owner) != DataModelIds::kCurrentSettings) {
         return;
-}
+    }
     auto found = itemConstraints_.find(keyOf(stepsFrom(*item.owner, nullptr)));
     if (found == itemConstraints_.end()) {
         return;
-}
+    }
     item.holds.assign(found->second.size(), 0);
     item.effects.clear();
     for (int index : found->second) {
         evaluate(index, item);
-}
+    }
 }
 
 Group* Engine::itemFor(Setting& setting, const Setting& list) {
     for (Group* group = setting.parent; group && group->owner; group = group->owner->parent) {
         if (group->owner == &list) {
             return group;
-}
-}
+        }
+    }
     return nullptr;
 }
 
@@ -880,11 +876,11 @@ void Engine::fixBlockedValue(Setting& setting) {
     const FeatureDefinition& def = *setting.def;
     if (def.kind != FeatureKind::Option || instanceOf(setting) != DataModelIds::kCurrentSettings) {
         return;
-}
+    }
     const int current = static_cast<int>(setting.value.a);
     if (current == kNoValue || current >= DataModelIds::kFirstUserDefinedValue || !valueBlocked(setting, current)) {
         return;
-}
+    }
     int replacement = def.required ? current : static_cast<int>(kNoValue);
     const int preferred = static_cast<int>(setting.defaultValue.a);
     const bool preferredKnown = std::any_of(def.values.begin(), def.values.end(),
@@ -897,11 +893,11 @@ void Engine::fixBlockedValue(Setting& setting) {
                 replacement = candidate.id;
                 break;
             }
-}
+        }
     }
     if (replacement == current) {
         return;
-}
+    }
     Scalar value = setting.value;
     value.a = replacement;
     value.text.clear();
@@ -911,11 +907,11 @@ void Engine::fixBlockedValue(Setting& setting) {
 void Engine::propagate(Setting& changed) {
     if (instanceOf(changed) != DataModelIds::kCurrentSettings) {
         return;
-}
+    }
     worklist_.push_back(&changed);
     if (!propagating_) {
         runWorklist();
-}
+    }
 }
 
 void Engine::runWorklist() {
@@ -931,13 +927,13 @@ void Engine::runWorklist() {
     while (!worklist_.empty()) {
         if (++steps > kMaxPropagationSteps) {
             KV_THROW(ExceptionNotificationLoop, steps, L"constraints keep changing each other");
-}
+        }
         Setting& changed = *worklist_.front();
         worklist_.pop_front();
         auto readers = readers_.find(changed.def->id);
         if (readers == readers_.end()) {
             continue;
-}
+        }
         const std::vector<int> indices = readers->second; // evaluation may add readers
         for (int index : indices) {
             const CompiledConstraint& constraint = constraints_[index];
@@ -948,13 +944,13 @@ void Engine::runWorklist() {
             Setting* list = resolveIn(*current_, constraint.contextList);
             if (!list || list->def->kind != FeatureKind::ListOfValues) {
                 continue;
-}
+            }
             if (Group* item = itemFor(changed, *list)) {
                 evaluate(index, *item);
             } else if (&changed == list) {
                 for (auto& each : list->items) {
                     evaluate(index, *each);
-}
+                }
             }
         }
     }
@@ -965,7 +961,7 @@ void Engine::runWorklist() {
 void Engine::log(UndoEntry entry) {
     if (!marks_.empty()) {
         log_.push_back(std::move(entry));
-}
+    }
 }
 
 std::size_t Engine::beginTransaction() {
@@ -976,7 +972,7 @@ std::size_t Engine::beginTransaction() {
 void Engine::closeTransaction(std::size_t depth, bool commit) {
     if (marks_.empty() || depth != marks_.size()) {
         KV_THROW(ExceptionTransactionOrder, static_cast<long>(depth), L"transactions must close innermost first");
-}
+    }
     const Mark mark = marks_.back();
     marks_.pop_back();
     if (commit) {
@@ -991,10 +987,10 @@ void Engine::closeTransaction(std::size_t depth, bool commit) {
         pending_.clear(); // everything pending was made inside this transaction
     } else {
         pending_.resize(mark.pendingSize);
-}
+    }
     for (std::size_t i = log_.size(); i > mark.logSize; --i) {
         undo(log_[i - 1], i - 1 < deliveredUpTo_);
-}
+    }
     log_.resize(mark.logSize);
     deliveredUpTo_ = std::min(deliveredUpTo_, mark.logSize);
     deliver();
@@ -1035,7 +1031,7 @@ void Engine::undo(UndoEntry& entry, bool notify) {
                     effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(step.position));
                 } else {
                     effects.insert(effects.begin() + static_cast<std::ptrdiff_t>(step.position), step.holder);
-}
+                }
                 changed = step.target;
                 kind = DataModelIds::kCapabilitiesChanged;
                 instance = DataModelIds::kIntegratedSourceData;
@@ -1044,7 +1040,7 @@ void Engine::undo(UndoEntry& entry, bool notify) {
         entry);
     if (notify && changed) {
         recordChange(instance ? instance : instanceOf(*changed), kind, *changed);
-}
+    }
 }
 
 // ---------------------------------------------------------------- observers
@@ -1058,10 +1054,11 @@ void Engine::recordPathChange(int instance, int kind, FeatureIdWithContext path)
 }
 
 std::uint32_t Engine::addRegistration(Registration registration) {
-    auto [slot, added] = slotOfObserver_.try_emplace(registration.observer, static_cast<std::uint32_t>(observerSlots_.size()));
+    auto [slot, added] =
+        slotOfObserver_.try_emplace(registration.observer, static_cast<std::uint32_t>(observerSlots_.size()));
     if (added) {
         observerSlots_.push_back({});
-}
+    }
     registration.slot = slot->second;
     registration.alive = true;
     registration.sequence = ++sequence_;
@@ -1100,13 +1097,13 @@ void Engine::unregisterFeature(IObserver& observer, int instance, const FeatureI
     auto found = featureIndex_.find(keyOf(normalize(path.GetSteps())));
     if (found == featureIndex_.end()) {
         return;
-}
+    }
     std::vector<std::uint32_t>& list = found->second;
     std::erase_if(list, [&](std::uint32_t index) {
         const Registration& registration = registrations_[index];
         if (registration.observer != &observer || registration.instance != instance) {
             return false;
-}
+        }
         removeRegistration(index);
         return true;
     });
@@ -1124,11 +1121,11 @@ void Engine::unregisterEvent(IObserver& observer, int event) {
     auto found = eventIndex_.find(event);
     if (found == eventIndex_.end()) {
         return;
-}
+    }
     std::erase_if(found->second, [&](std::uint32_t index) {
         if (registrations_[index].observer != &observer) {
             return false;
-}
+        }
         removeRegistration(index);
         return true;
     });
@@ -1139,12 +1136,12 @@ void Engine::unregisterAll(IObserver& observer) {
         Registration& registration = registrations_[index];
         if (!registration.alive || registration.observer != &observer) {
             continue;
-}
+        }
         if (registration.event != 0) {
             std::erase(eventIndex_[registration.event], index);
         } else {
             std::erase(featureIndex_[registration.key], index);
-}
+        }
         removeRegistration(index);
     }
 }
@@ -1152,7 +1149,7 @@ void Engine::unregisterAll(IObserver& observer) {
 void Engine::deliver() {
     if (delivering_) {
         return; // the running delivery picks the new changes up in its next round
-}
+    }
     delivering_ = true;
     struct Reset {
         bool& flag;
@@ -1202,13 +1199,13 @@ void Engine::dispatch(std::vector<ChangeRecord> changes) {
         auto found = featureIndex_.find(key);
         if (found == featureIndex_.end()) {
             return;
-}
+        }
         hits.reserve(hits.size() + found->second.size());
         for (std::uint32_t index : found->second) {
             const Registration& registration = registrations_[index];
             if (!registration.alive || !matches(registration, changes[changeIndex])) {
                 continue;
-}
+            }
             ObserverSlot& slot = observerSlots_[registration.slot];
             if (slot.stamp != dispatchStamp_) {
                 slot.stamp = dispatchStamp_;
@@ -1216,7 +1213,8 @@ void Engine::dispatch(std::vector<ChangeRecord> changes) {
                 recipients.push_back({registration.observer, registration.priority, registration.sequence});
             }
             Recipient& recipient = recipients[slot.recipient];
-            if (std::tie(registration.priority, registration.sequence) < std::tie(recipient.priority, recipient.sequence)) {
+            if (std::tie(registration.priority, registration.sequence) <
+                std::tie(recipient.priority, recipient.sequence)) {
                 recipient.priority = registration.priority;
                 recipient.sequence = registration.sequence;
             }
@@ -1238,13 +1236,13 @@ void Engine::dispatch(std::vector<ChangeRecord> changes) {
     }
     if (hits.empty()) {
         return;
-}
+    }
     std::vector<FeatureChangeNotification> notes;
     notes.reserve(changes.size());
     for (const ChangeRecord& change : changes) {
         notes.emplace_back(static_cast<DataModelIds::SettingsEnum>(change.instance),
                            static_cast<DataModelIds::FeatureChangeEnum>(change.kind), change.path);
-}
+    }
 
     // Counting sort of the hits by recipient keeps each recipient's hits in change order.
     std::uint32_t offset = 0;
@@ -1263,7 +1261,7 @@ void Engine::dispatch(std::vector<ChangeRecord> changes) {
     };
     if (!std::is_sorted(recipients.begin(), recipients.end(), byPriority)) {
         std::stable_sort(recipients.begin(), recipients.end(), byPriority);
-}
+    }
 
     NotificationBundle bundle;
     for (const Recipient& recipient : recipients) {
@@ -1274,13 +1272,13 @@ void Engine::dispatch(std::vector<ChangeRecord> changes) {
             const Registration& registration = registrations_[hit.registration];
             if (!registration.alive || registration.generation != hit.generation || hit.change == lastChange) {
                 continue; // unregistered during this delivery, or a second registration for the change
-}
+            }
             bundle.Entries().push_back(&notes[hit.change]);
             lastChange = hit.change;
         }
         if (!bundle.Entries().empty()) {
             recipient.observer->ProcessNotification(bundle, 0);
-}
+        }
     }
 }
 
@@ -1288,7 +1286,7 @@ void Engine::deliverEvent(const EventNotification& event) {
     auto found = eventIndex_.find(event.GetEventId().GetEventEnum());
     if (found == eventIndex_.end()) {
         return;
-}
+    }
     struct Target {
         std::uint32_t index;
         std::uint32_t generation;
@@ -1307,7 +1305,7 @@ void Engine::deliverEvent(const EventNotification& event) {
         const Registration& registration = registrations_[target.index];
         if (registration.alive && registration.generation == target.generation) {
             registration.observer->ProcessNotification(event, 0);
-}
+        }
     }
 }
 
@@ -1318,7 +1316,7 @@ void Engine::saveBaseline() { baseline_ = cloneGroup(*current_); }
 void Engine::restoreBaseline() {
     if (baseline_) {
         restoreGroup(*current_, *baseline_);
-}
+    }
 }
 
 void Engine::restoreGroup(Group& live, const Group& saved) {
@@ -1328,17 +1326,17 @@ void Engine::restoreGroup(Group& live, const Group& saved) {
         write(setting, before.value, false);
         if (setting.members) {
             restoreGroup(*setting.members, *before.members);
-}
+        }
         if (setting.def->kind != FeatureKind::ListOfValues) {
             continue;
-}
+        }
         if (setting.items.size() != before.items.size()) {
             replaceItems(setting, before.items);
             continue;
         }
         for (std::size_t j = 0; j < setting.items.size(); ++j) {
             restoreGroup(*setting.items[j], *before.items[j]);
-}
+        }
     }
 }
 

@@ -28,8 +28,8 @@ using PathKey = std::string;
 
 // Every kind of value in one plain record (see Engine::initialValue for the field use per kind).
 struct Scalar {
-    long long a = 0;  // option value, integer, Boolean, dimension value, range start
-    long long b = 0;  // range end, dimension units
+    long long a = 0;   // option value, integer, Boolean, dimension value, range start
+    long long b = 0;   // range end, dimension units
     std::wstring text; // string value; user-defined option text
     std::vector<unsigned char> bytes;
     bool specified = true;
@@ -60,9 +60,9 @@ struct Holder {
 using Effects = std::vector<Holder>;
 
 struct Group {
-    std::vector<Setting> settings; // never resized after construction: pointers stay valid
-    Setting* owner = nullptr;      // the group or list feature holding this group; null at a root
-    int instance = 0;              // roots: the settings instance
+    std::vector<Setting> settings;                // never resized after construction: pointers stay valid
+    Setting* owner = nullptr;                     // the group or list feature holding this group; null at a root
+    int instance = 0;                             // roots: the settings instance
     const std::vector<int>* denseIndex = nullptr; // roots: feature number -> slot
     // Inside list items: state of the constraints that apply per item.
     std::vector<char> holds;
@@ -113,7 +113,7 @@ public:
     Group& root(int instance);
     Setting* resolve(int instance, const FeatureIdWithContext& path);
     Group* resolveGroup(int instance, const FeatureIdWithContext& path); // root, group or list item
-    Setting& require(int instance, const FeatureIdWithContext& path); // throws when absent
+    Setting& require(int instance, const FeatureIdWithContext& path);    // throws when absent
     FeatureIdWithContext pathOf(const Setting& setting) const;
     const FeatureDefinition& itemDefinition(const Setting& list) const;
     static int instanceOf(const Setting& setting);
@@ -187,15 +187,47 @@ public:
     }
 
 private:
-    struct UndoScalar { Setting* setting; Scalar old; Scalar oldDefault; };
-    struct UndoInsert { Setting* list; int index; };
-    struct UndoRemove { Setting* list; int index; std::unique_ptr<Group> item; };
-    struct UndoSwap { Setting* list; int first; int second; };
-    struct UndoReplace { Setting* list; std::vector<std::unique_ptr<Group>> old; };
-    struct UndoHold { std::vector<char>* holds; int slot; char old; };
-    struct UndoEffect { Effects* effects; Holder holder; std::size_t position; bool added; Setting* target; };
+    struct UndoScalar {
+        Setting* setting;
+        Scalar old;
+        Scalar oldDefault;
+    };
+    struct UndoInsert {
+        Setting* list;
+        int index;
+    };
+    struct UndoRemove {
+        Setting* list;
+        int index;
+        std::unique_ptr<Group> item;
+    };
+    struct UndoSwap {
+        Setting* list;
+        int first;
+        int second;
+    };
+    struct UndoReplace {
+        Setting* list;
+        std::vector<std::unique_ptr<Group>> old;
+    };
+    struct UndoHold {
+        std::vector<char>* holds;
+        int slot;
+        char old;
+    };
+    struct UndoEffect {
+        Effects* effects;
+        Holder holder;
+        std::size_t position;
+        bool added;
+        Setting* target;
+    };
     using UndoEntry = std::variant<UndoScalar, UndoInsert, UndoRemove, UndoSwap, UndoReplace, UndoHold, UndoEffect>;
-    struct Mark { std::size_t logSize; std::size_t pendingSize; std::uint64_t round; };
+    struct Mark {
+        std::size_t logSize;
+        std::size_t pendingSize;
+        std::uint64_t round;
+    };
 
     struct Registration {
         IObserver* observer = nullptr;
@@ -275,7 +307,7 @@ private:
     std::vector<CompiledConstraint> constraints_;
     std::vector<char> rootHolds_;
     std::unordered_map<PathKey, Effects> rootEffects_;
-    std::unordered_map<int, std::vector<int>> readers_;            // feature -> constraints reading it
+    std::unordered_map<int, std::vector<int>> readers_;             // feature -> constraints reading it
     std::unordered_map<PathKey, std::vector<int>> itemConstraints_; // list -> constraints per item
     // Capabilities written by data sources while integrating, by absolute path.
     struct StaticState {

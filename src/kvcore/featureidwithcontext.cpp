@@ -3,7 +3,7 @@
 FeatureIdWithContext::FeatureIdWithContext(std::initializer_list<int> features) {
     for (int feature : features) {
         PushFeature(FeatureId(feature));
-}
+    }
 }
 
 FeatureIdWithContext FeatureIdWithContext::FromSteps(std::vector<ContextStep> steps) {
@@ -15,14 +15,14 @@ FeatureIdWithContext FeatureIdWithContext::FromSteps(std::vector<ContextStep> st
 FeatureIdWithContext& FeatureIdWithContext::PushFeature(FeatureId feature, ListOfValuesItemId item) {
     if (feature.GetNumber() != DataModelIds::kRootFeature) {
         steps_.push_back({feature.GetNumber(), item.GetIndex()});
-}
+    }
     return *this;
 }
 
 FeatureIdWithContext& FeatureIdWithContext::SetItem(ListOfValuesItemId item) {
     if (!steps_.empty()) {
         steps_.back().item = item.GetIndex();
-}
+    }
     return *this;
 }
 
@@ -43,16 +43,16 @@ ListOfValuesItemId FeatureIdWithContext::GetItemId() const {
 std::string FeatureIdWithContext::ToString() const {
     if (steps_.empty()) {
         return "1";
-}
+    }
     std::string text;
     for (const ContextStep& step : steps_) {
         if (!text.empty()) {
             text += '/';
-}
+        }
         text += std::to_string(step.feature);
         if (step.item >= 0) {
             text += '[' + std::to_string(step.item) + ']';
-}
+        }
     }
     return text;
 }

@@ -16,12 +16,12 @@ Setting* FeatureRef::Find() const {
 Setting& FeatureRef::Require(int kindMask) const {
     if (!engine_) {
         KV_THROW(ExceptionFeatureNotSupported, feature_.GetSetting(), L"empty feature reference");
-}
+    }
     Setting& setting = engine_->require(instance_.GetSettingsEnum(), feature_);
     if ((kvcore::detail::kindBit(setting.def->kind) & kindMask) == 0) {
         KV_THROW(ExceptionWrongFeatureKind, feature_.GetSetting(),
                  CKString("feature " + feature_.ToString() + " is of another kind"));
-}
+    }
     return setting;
 }
 

@@ -6,7 +6,7 @@ FinisherDatabase::FinisherDatabase(const kvcore::ProductCatalogue& catalogue, co
     : catalogue_(catalogue) {
     for (int feature : finishingFeatures) {
         collect(feature);
-}
+    }
 }
 
 const kvcore::FeatureDefinition* FinisherDatabase::find(int feature) const {
@@ -19,12 +19,12 @@ void FinisherDatabase::collect(int feature) {
     // The membership test also stops groups that list themselves, directly or not.
     if (!definition || !finishing_.insert(feature).second) {
         return;
-}
+    }
     if (definition->kind == kvcore::FeatureKind::ListOfFeatures) {
         for (int member : definition->memberFeatures) {
             collect(member);
-}
-}
+        }
+    }
 }
 
 std::vector<int> FinisherDatabase::GetFinishingFeatures() const {
@@ -32,8 +32,8 @@ std::vector<int> FinisherDatabase::GetFinishingFeatures() const {
     for (const kvcore::FeatureDefinition& definition : catalogue_.features) {
         if (SupportsFeature(definition.id)) {
             features.push_back(definition.id);
-}
-}
+        }
+    }
     return features;
 }
 
@@ -41,13 +41,13 @@ std::vector<int> FinisherDatabase::GetSupportedValues(int feature) const {
     const kvcore::FeatureDefinition* definition = SupportsFeature(feature) ? find(feature) : nullptr;
     if (!definition || definition->kind != kvcore::FeatureKind::Option) {
         return {};
-}
+    }
     std::vector<int> values;
     for (const kvcore::ValueDefinition& value : definition->values) {
         if (!value.hidden) {
             values.push_back(value.id);
-}
-}
+        }
+    }
     return values;
 }
 

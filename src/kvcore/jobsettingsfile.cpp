@@ -39,20 +39,20 @@ std::string quote(const std::wstring& text) {
 bool unquote(std::string_view text, std::wstring& result) {
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
         return false;
-}
+    }
     std::string out;
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
         char ch = text[i];
         if (ch == '"') {
             return false;
-}
+        }
         if (ch != '\\') {
             out += ch;
             continue;
         }
         if (++i + 1 > text.size() - 1) {
             return false;
-}
+        }
         switch (text[i]) {
         case '"': out += '"'; break;
         case '\\': out += '\\'; break;
@@ -70,7 +70,7 @@ template <class T>
 bool parseNumber(std::string_view text, T& value) {
     if (text.empty()) {
         return false;
-}
+    }
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
 }
@@ -78,10 +78,10 @@ bool parseNumber(std::string_view text, T& value) {
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r')) {
         text.remove_prefix(1);
-}
+    }
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
         text.remove_suffix(1);
-}
+    }
     return text;
 }
 
@@ -97,15 +97,15 @@ std::string encodeValue(const Setting& setting) {
     case FeatureKind::Option: {
         if (value.a == DataModelIds::kNoValue) {
             return "none";
-}
+        }
         if (!value.text.empty()) {
             return "@" + std::to_string(value.a) + " " + quote(value.text);
-}
+        }
         for (const ValueDefinition& candidate : def.values) {
             if (candidate.id == value.a) {
                 return candidate.name;
-}
-}
+            }
+        }
         return "@" + std::to_string(value.a);
     }
     case FeatureKind::Boolean: return value.a ? "true" : "false";
@@ -137,8 +137,8 @@ void writeSetting(const Setting& setting, const std::string& path, std::ostrings
     if (setting.members) {
         for (const Setting& member : setting.members->settings) {
             writeSetting(member, path + "/" + featureName(*member.def), out);
-}
-}
+        }
+    }
     for (std::size_t i = 0; i < setting.items.size(); ++i) {
         const std::string item = path + "[" + std::to_string(i) + "]";
         if (hasPlainItems(*setting.def)) {
@@ -147,7 +147,7 @@ void writeSetting(const Setting& setting, const std::string& path, std::ostrings
         }
         for (const Setting& member : setting.items[i]->settings) {
             writeSetting(member, item + "/" + featureName(*member.def), out);
-}
+        }
     }
 }
 
@@ -166,25 +166,25 @@ std::vector<ContextStep> parsePath(const Engine& engine, std::string_view path) 
             if (segment.back() != ']' || !parseNumber(segment.substr(open + 1, segment.size() - open - 2), item) ||
                 item < 0) {
                 throw LineError{"bad item index in '" + std::string(segment) + "'"};
-}
+            }
             segment = segment.substr(0, open);
         }
         int feature = 0;
         if (!segment.empty() && segment.front() == '#') {
             if (!parseNumber(segment.substr(1), feature) || !engine.definition(feature)) {
                 feature = 0;
-}
+            }
         } else {
             feature = engine.featureByName(std::string(segment));
         }
         if (feature == 0) {
             throw LineError{"unknown feature '" + std::string(segment) + "'"};
-}
+        }
         steps.push_back({feature, item});
     }
     if (steps.empty()) {
         throw LineError{"no feature named"};
-}
+    }
     return steps;
 }
 
@@ -201,17 +201,17 @@ Scalar decodeOption(const Setting& setting, std::string_view text) {
         long long number = 0;
         if (!parseNumber(text.substr(1, space == std::string_view::npos ? text.npos : space - 1), number)) {
             throw LineError{"bad value number in '" + std::string(text) + "'"};
-}
+        }
         value.a = number;
         if (space != std::string_view::npos && !unquote(trim(text.substr(space + 1)), value.text)) {
             throw LineError{"bad text in '" + std::string(text) + "'"};
-}
+        }
         const bool userDefined = def.supportsUserDefinedValues && number >= DataModelIds::kFirstUserDefinedValue;
         const bool defined = std::any_of(def.values.begin(), def.values.end(),
                                          [number](const ValueDefinition& v) { return v.id == number; });
         if (!(userDefined && !value.text.empty()) && !defined) {
             throw LineError{"feature '" + def.name + "' has no value " + std::to_string(number)};
-}
+        }
         return value;
     }
     for (const ValueDefinition& candidate : def.values) {
@@ -219,59 +219,62 @@ Scalar decodeOption(const Setting& setting, std::string_view text) {
             value.a = candidate.id;
             return value;
         }
-}
+    }
     throw LineError{"feature '" + def.name + "' has no value '" + std::string(text) + "'"};
 }
 
 Scalar decode(const Setting& setting, std::string_view text) {
     Scalar value = setting.value;
-    const auto bad = [&]() { return LineError{"bad value '" + std::string(text) + "' for '" + setting.def->name + "'"}; };
+    const auto bad = [&]() {
+        return LineError{"bad value '" + std::string(text) + "' for '" + setting.def->name + "'"};
+    };
     switch (setting.def->kind) {
     case FeatureKind::Option:
         if (text.empty()) {
             throw bad();
-}
+        }
         return decodeOption(setting, text);
     case FeatureKind::Boolean:
         if (text != "true" && text != "false") {
             throw bad();
-}
+        }
         value.a = text == "true" ? 1 : 0;
         return value;
     case FeatureKind::Integer:
         if (!parseNumber(text, value.a)) {
             throw bad();
-}
+        }
         return value;
     case FeatureKind::Range: {
         const std::size_t dots = text.find("..");
         if (dots == std::string_view::npos || !parseNumber(text.substr(0, dots), value.a) ||
             !parseNumber(text.substr(dots + 2), value.b)) {
             throw bad();
-}
+        }
         return value;
     }
     case FeatureKind::Dimension:
-        if (text.size() < 3 || text.substr(text.size() - 2) != "um" || !parseNumber(text.substr(0, text.size() - 2), value.a)) {
+        if (text.size() < 3 || text.substr(text.size() - 2) != "um" ||
+            !parseNumber(text.substr(0, text.size() - 2), value.a)) {
             throw bad();
-}
+        }
         return value;
     case FeatureKind::String:
         if (!unquote(text, value.text)) {
             throw bad();
-}
+        }
         return value;
     case FeatureKind::Bytes: {
         if (text.size() < 2 || text.substr(0, 2) != "0x" || text.size() % 2 != 0) {
             throw bad();
-}
+        }
         value.bytes.clear();
         for (std::size_t i = 2; i < text.size(); i += 2) {
             unsigned int byte = 0;
             auto [end, error] = std::from_chars(text.data() + i, text.data() + i + 2, byte, 16);
             if (error != std::errc() || end != text.data() + i + 2) {
                 throw bad();
-}
+            }
             value.bytes.push_back(static_cast<unsigned char>(byte));
         }
         return value;
@@ -279,14 +282,14 @@ Scalar decode(const Setting& setting, std::string_view text) {
     case FeatureKind::ListOfFeatures:
         if (text != "{}") {
             throw bad();
-}
+        }
         return value;
     case FeatureKind::ListOfValues: {
         long long count = 0;
         if (text.size() < 3 || text.front() != '[' || text.back() != ']' ||
             !parseNumber(text.substr(1, text.size() - 2), count) || count < 0 || count > 100000) {
             throw bad();
-}
+        }
         value.a = count; // item count, applied by the caller
         return value;
     }
@@ -303,14 +306,14 @@ void applyLine(Engine& engine, std::string_view line) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
         throw LineError{"expected <feature> = <value>"};
-}
+    }
     const std::string_view pathText = trim(line.substr(0, equals));
     const std::string_view valueText = trim(line.substr(equals + 1));
     FeatureIdWithContext path = FeatureIdWithContext::FromSteps(parsePath(engine, pathText));
     Setting* setting = engine.resolve(DataModelIds::kCurrentSettings, path);
     if (!setting) {
         throw LineError{"no setting '" + std::string(pathText) + "' in this product"};
-}
+    }
     Scalar value = decode(*setting, valueText);
     value.specified = specified;
     if (setting->def->kind == FeatureKind::ListOfValues) {
@@ -318,10 +321,10 @@ void applyLine(Engine& engine, std::string_view line) {
         value.a = setting->value.a;
         while (setting->items.size() > wanted) {
             engine.deleteItem(*setting, static_cast<int>(setting->items.size()) - 1);
-}
+        }
         while (setting->items.size() < wanted) {
             engine.createItem(*setting);
-}
+        }
     }
     engine.write(*setting, std::move(value), false);
 }
@@ -333,7 +336,7 @@ std::string JobSettingsFile::Serialize(DataModel& model) {
     out << kHeader << "version " << kVersion << '\n';
     for (const Setting& setting : model.GetEngine().root(DataModelIds::kCurrentSettings).settings) {
         writeSetting(setting, featureName(*setting.def), out);
-}
+    }
     return out.str();
 }
 
@@ -348,7 +351,7 @@ JobSettingsLoadReport JobSettingsFile::Apply(DataModel& model, std::string_view 
         ++number;
         if (line.empty() || line.front() == '#') {
             continue;
-}
+        }
         if (versioned) {
             lines.emplace_back(number, line);
             continue;
@@ -356,15 +359,15 @@ JobSettingsLoadReport JobSettingsFile::Apply(DataModel& model, std::string_view 
         int version = 0;
         if (line.substr(0, 8) != "version " || !parseNumber(trim(line.substr(8)), version) || version < 1) {
             KV_THROW(ExceptionJobSettingsFile, number, L"not a job-settings file: the version line is missing");
-}
+        }
         if (version > kVersion) {
             KV_THROW(ExceptionJobSettingsFile, version, L"job-settings file of a newer version");
-}
+        }
         versioned = true;
     }
     if (!versioned) {
         KV_THROW(ExceptionJobSettingsFile, 0, L"not a job-settings file: the version line is missing");
-}
+    }
 
     JobSettingsLoadReport report;
     Engine& engine = model.GetEngine();

@@ -51,6 +51,6 @@ ListOfValuesRef ListOfFeaturesRef::GetListOfValues(const FeatureIdWithContext& f
 void ListOfFeaturesRef::EndBatchChanges() {
     if (batchDepth_ == 0) {
         KV_THROW(ExceptionTransactionOrder, 0, L"EndBatchChanges without BeginBatchChanges");
-}
+    }
     --batchDepth_;
 }

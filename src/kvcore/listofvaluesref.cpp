@@ -3,8 +3,8 @@
 #include "engine.h"
 #include "kindmask.h"
 
-using kvcore::detail::kindBit;
 using kvcore::FeatureKind;
+using kvcore::detail::kindBit;
 using kvcore::detail::Setting;
 
 namespace {

@@ -12,7 +12,7 @@ int MediaHandler::CalculateAutoScale(const PageSize& from, const PageSize& to) {
     const double fromLength = from.GetLength().GetValue(Dimension::kMicrometers);
     if (fromWidth <= 0 || fromLength <= 0) {
         return 100;
-}
+    }
     const double ratio = std::min(to.GetWidth().GetValue(Dimension::kMicrometers) / fromWidth,
                                   to.GetLength().GetValue(Dimension::kMicrometers) / fromLength);
     return static_cast<int>(std::floor(ratio * 100 + 1e-9));
@@ -40,7 +40,7 @@ bool MediaHandler::NormalizeDimensionFeatureIfOutOfRange(DimensionFeatureRef& fe
     auto range = feature.GetRangeOfDimensionCapabilities();
     if (!feature.GetValue(value) || !range || range->Contains(value)) {
         return false;
-}
+    }
     Dimension minimum, maximum;
     range->GetRangeValues(minimum, maximum);
     feature.SetValue(value < minimum ? minimum : maximum);

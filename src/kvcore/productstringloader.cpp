@@ -8,7 +8,7 @@ ProductStringLoader::ProductStringLoader(const kvcore::ProductCatalogue& catalog
         featureNames_.emplace(feature.id, feature.name);
         for (const kvcore::ValueDefinition& value : feature.values) {
             values_.emplace(value.id, ValueText{value.displayStringId, value.displayString, value.name});
-}
+        }
     }
 }
 
@@ -17,22 +17,22 @@ ProductStringLoader ProductStringLoader::ForCatalogue(const kvcore::ProductCatal
     const std::filesystem::path& folder = catalogue.stringsDirectory;
     if (folder.empty()) {
         return ProductStringLoader(catalogue, StringTable());
-}
+    }
     std::error_code error;
     std::filesystem::path file = folder / (language + ".strings");
     if (!std::filesystem::exists(file, error)) {
         file = folder / "en-us.strings";
-}
+    }
     if (!std::filesystem::exists(file, error)) {
         return ProductStringLoader(catalogue, StringTable());
-}
+    }
     return ProductStringLoader(catalogue, StringTable::LoadFile(file));
 }
 
 CKString ProductStringLoader::GetString(int stringId) const {
     if (!table_ || stringId <= 0) {
         return {};
-}
+    }
     const CKString* text = table_->Find(static_cast<unsigned int>(stringId));
     return text ? *text : CKString();
 }
@@ -41,11 +41,11 @@ CKString ProductStringLoader::GetStringForValue(DataModelIds::tagValueEnum value
     auto found = values_.find(value);
     if (found == values_.end()) {
         return {};
-}
+    }
     const ValueText& text = found->second;
     if (CKString loaded = GetString(text.stringId); !loaded.IsEmpty()) {
         return loaded;
-}
+    }
     return text.literal.empty() ? CKString(text.name) : CKString(text.literal);
 }
 

@@ -5,14 +5,14 @@
 bool RangeOfInteger::Contains(long long value) const {
     if (value < lower_ || value > upper_) {
         return false;
-}
+    }
     return step_ <= 1 || (value - lower_) % step_ == 0;
 }
 
 bool RangeCapability::GetLargestAndSmallestRangeValues(long long& smallest, long long& largest) const {
     if (ranges_.empty()) {
         return false;
-}
+    }
     smallest = ranges_.front().GetLowerBound();
     largest = ranges_.front().GetUpperBound();
     for (const RangeOfInteger& range : ranges_) {

@@ -16,22 +16,22 @@ void SpecialPagesServices::store(ExceptionList& list, int item, const std::vecto
                                  unsigned int limit) {
     if (item != kNewItem && (item < 0 || item >= list.GetNumItems())) {
         KV_THROW(ExceptionInvalidArgument, item, L"no such special-page item");
-}
+    }
     for (const PageRange& range : ranges) {
         if (range.IsReversed()) {
             KV_THROW(ExceptionFromGreaterThanToRange, static_cast<long>(range.GetFirst()),
                      L"a page range starts after it ends");
-}
-}
+        }
+    }
     const int kept = list.GetTotalPageRanges() - (item == kNewItem ? 0 : list.GetItem(item).size());
     if (static_cast<unsigned long long>(kept) + ranges.size() > limit) {
         KV_THROW(ExceptionMaximumSpecialPageItemsExceeded, static_cast<long>(limit), L"too many special pages");
-}
+    }
     if (item == kNewItem) {
         list.Items().push_back(ranges);
     } else {
         list.Items()[item] = ranges;
-}
+    }
 }
 
 void SpecialPagesServices::AddExceptions(const std::vector<PageRange>& ranges, unsigned int limit) {
@@ -45,7 +45,7 @@ void SpecialPagesServices::EditAndCreateExceptions(int item, const std::vector<P
 void SpecialPagesServices::DeleteException(int item) {
     if (item < 0 || item >= exceptions_.GetNumItems()) {
         KV_THROW(ExceptionInvalidArgument, item, L"no such exception item");
-}
+    }
     exceptions_.Items().erase(exceptions_.Items().begin() + item);
 }
 
@@ -60,7 +60,7 @@ void SpecialPagesServices::EditAndCreateInserts(int item, const std::vector<Page
 void SpecialPagesServices::DeleteInsert(int item) {
     if (item < 0 || item >= inserts_.GetNumItems()) {
         KV_THROW(ExceptionInvalidArgument, item, L"no such insert item");
-}
+    }
     inserts_.Items().erase(inserts_.Items().begin() + item);
 }
 

@@ -12,7 +12,7 @@ TransactionRef::TransactionRef(TransactionRef&& other) noexcept : engine_(other.
 TransactionRef::~TransactionRef() {
     if (!engine_) {
         return;
-}
+    }
     try {
         Close(false);
     } catch (...) {
@@ -23,11 +23,11 @@ TransactionRef::~TransactionRef() {
 void TransactionRef::Close(bool commit) {
     if (!engine_) {
         KV_THROW(ExceptionTransactionOrder, 0, L"transaction already closed");
-}
+    }
     kvcore::detail::Engine* engine = engine_;
     if (depth_ != engine->transactionDepth()) {
         KV_THROW(ExceptionTransactionOrder, static_cast<long>(depth_), L"an inner transaction is still open");
-}
+    }
     engine_ = nullptr; // closed even when an observer throws during the delivery
     engine->closeTransaction(depth_, commit);
 }

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <limits>
 
+using kvcore::FeatureKind;
 using kvcore::detail::kindBit;
 using kvcore::detail::Scalar;
-using kvcore::FeatureKind;
 using kvcore::detail::Setting;
 
 namespace {
@@ -24,7 +24,7 @@ std::unique_ptr<Capability> capabilityAs(std::unique_ptr<CapabilitiesNode> node)
     auto* typed = dynamic_cast<Capability*>(node.get());
     if (!typed) {
         return nullptr;
-}
+    }
     node.release();
     return std::unique_ptr<Capability>(typed);
 }
@@ -36,15 +36,13 @@ Scalar withMark(const Setting& setting, bool markSpecified) {
 }
 
 // Lengths are kept as whole micrometres.
-long long toMicrometres(const Dimension& value) {
-    return std::llround(value.GetValue(Dimension::kMicrometers));
-}
+long long toMicrometres(const Dimension& value) { return std::llround(value.GetValue(Dimension::kMicrometers)); }
 
 Dimension fromMicrometres(long long micrometres, int units) {
     Dimension value(static_cast<double>(micrometres), Dimension::kMicrometers);
     if (Dimension::IsValidUnits(units) && units != Dimension::kUnitsUndefined) {
         value.SetUnits(static_cast<Dimension::UnitsEnum>(units));
-}
+    }
     return value;
 }
 
@@ -56,7 +54,7 @@ bool OptionFeatureRef::GetValue(ValueId& value) const {
     const Setting* setting = Find();
     if (!setting || setting->def->kind != FeatureKind::Option) {
         return false;
-}
+    }
     value = GetEngine().valueIdOf(*setting, static_cast<int>(setting->value.a));
     return true;
 }
@@ -78,7 +76,7 @@ bool IntegerFeatureRef::GetValue(long long& value) const {
     const Setting* setting = Find();
     if (!setting || setting->def->kind != FeatureKind::Integer) {
         return false;
-}
+    }
     value = setting->value.a;
     return true;
 }
@@ -87,7 +85,7 @@ bool IntegerFeatureRef::GetValue(int& value) const {
     long long wide = 0;
     if (!GetValue(wide) || wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
         return false;
-}
+    }
     value = static_cast<int>(wide);
     return true;
 }
@@ -109,7 +107,7 @@ bool BooleanFeatureRef::GetValue(bool& value) const {
     const Setting* setting = Find();
     if (!setting || setting->def->kind != FeatureKind::Boolean) {
         return false;
-}
+    }
     value = setting->value.a != 0;
     return true;
 }
@@ -127,7 +125,7 @@ bool StringFeatureRef::GetValue(CKString& value) const {
     const Setting* setting = Find();
     if (!setting || setting->def->kind != FeatureKind::String) {
         return false;
-}
+    }
     value = CKString(setting->value.text);
     return true;
 }
@@ -149,7 +147,7 @@ bool BytesFeatureRef::GetValue(ByteBuffer& value) const {
     const Setting* setting = Find();
     if (!setting || setting->def->kind != FeatureKind::Bytes) {
         return false;
-}
+    }
     value = ByteBuffer(setting->value.bytes.data(), setting->value.bytes.size());
     return true;
 }
@@ -171,7 +169,7 @@ bool RangeFeatureRef::GetValue(long long& from, long long& to) const {
     const Setting* setting = Find();
     if (!setting || setting->def->kind != FeatureKind::Range) {
         return false;
-}
+    }
     from = setting->value.a;
     to = setting->value.b;
     return true;
@@ -195,7 +193,7 @@ bool DimensionFeatureRef::GetValue(Dimension& value) const {
     const Setting* setting = Find();
     if (!setting || setting->def->kind != FeatureKind::Dimension) {
         return false;
-}
+    }
     value = fromMicrometres(setting->value.a, setting->def->dimensionUnits);
     return true;
 }

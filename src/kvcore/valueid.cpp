@@ -1,5 +1,3 @@
 #include "kvcore/valueid.h"
 
-CKString ValueId::GetAsCpssString() const {
-    return name_.empty() ? CKString(std::to_string(value_)) : CKString(name_);
-}
+CKString ValueId::GetAsCpssString() const { return name_.empty() ? CKString(std::to_string(value_)) : CKString(name_); }

@@ -6,7 +6,7 @@ namespace {
 
 thread_local std::vector<const BasicExecutionContext*> tlsContexts;
 
-}  // namespace
+} // namespace
 
 BasicExecutionContext::BasicExecutionContext(long code, const char* function, const char* source, int line)
     : record_{code, function ? function : "", source ? source : "", line} {

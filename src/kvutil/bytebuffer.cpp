@@ -15,7 +15,7 @@ void appendUtf16Unit(std::vector<unsigned char>& out, std::uint32_t unit) {
     out.push_back(static_cast<unsigned char>(unit >> 8));
 }
 
-}  // namespace
+} // namespace
 
 ByteBuffer::ByteBuffer(const unsigned char* data, std::size_t size) { append(data, size); }
 
@@ -99,7 +99,7 @@ void ByteBuffer::persistToByteStream(ByteBuffer& stream) const {
     if (bytes_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         KV_THROW(ExceptionByteStream, 0, L"buffer too large for a byte stream");
     }
-    const ByteBuffer copy = *this;  // the stream may be this buffer
+    const ByteBuffer copy = *this; // the stream may be this buffer
     stream.appendUInt32(static_cast<std::uint32_t>(copy.bytes_.size()));
     stream.append(copy);
 }

@@ -34,7 +34,7 @@ std::size_t clampIndex(int index, std::size_t size) {
     return std::min(static_cast<std::size_t>(index), size);
 }
 
-}  // namespace
+} // namespace
 
 CKString::CKString(const wchar_t* text) : text_(text ? text : L"") {}
 
@@ -75,9 +75,7 @@ void CKString::SetAt(int index, wchar_t ch) {
     text_[static_cast<std::size_t>(index)] = ch;
 }
 
-int CKString::Compare(const wchar_t* other) const {
-    return text_.compare(other ? other : L"");
-}
+int CKString::Compare(const wchar_t* other) const { return text_.compare(other ? other : L""); }
 
 int CKString::CompareNoCase(const wchar_t* other) const {
     const std::wstring_view b = other ? other : L"";

@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::chrono::seconds kReportWaitAfter{5};
 
-}  // namespace
+} // namespace
 
 CriticalResource::CriticalResource(std::string name) : name_(std::move(name)) {}
 

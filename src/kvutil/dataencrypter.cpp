@@ -51,8 +51,8 @@ bool readKey(const std::filesystem::path& path, SecretKey& key) {
         keyFileError(path, std::strerror(errno), errno);
     }
     struct stat status {};
-    const bool sized = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                       static_cast<std::size_t>(status.st_size) == key.size();
+    const bool sized =
+        ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) == key.size();
     const bool complete = sized && ::read(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
     ::close(fd);
     if (!complete) {
@@ -81,7 +81,7 @@ std::span<const unsigned char> asBytes(const std::string& text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
-}  // namespace
+} // namespace
 
 ByteBuffer DataEncrypter::EncryptBytes(std::span<const unsigned char> plain) {
     SecretKey key;
@@ -126,8 +126,7 @@ CKString DataEncrypter::EncryptStringToText(const CKString& text) {
     requireSodium();
     const ByteBuffer sealed = EncryptString(text);
     std::string base64(sodium_base64_ENCODED_LEN(sealed.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(base64.data(), base64.size(), sealed.getLpbyte(), sealed.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
+    sodium_bin2base64(base64.data(), base64.size(), sealed.getLpbyte(), sealed.size(), sodium_base64_VARIANT_ORIGINAL);
     base64.resize(std::strlen(base64.c_str()));
     return CKString::FromUtf8(base64);
 }

@@ -40,7 +40,8 @@ bool MeasureFont(HWND window, int& baseX, int& baseY) {
     HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW metrics{};
     SIZE extent{};
-    const bool measured = GetTextMetricsW(dc, &metrics) && GetTextExtentPoint32W(dc, kAlphabet, kAlphabetLength, &extent);
+    const bool measured =
+        GetTextMetricsW(dc, &metrics) && GetTextExtentPoint32W(dc, kAlphabet, kAlphabetLength, &extent);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     if (!measured || extent.cx <= 0 || metrics.tmHeight <= 0) {
@@ -76,7 +77,9 @@ bool DialogConversion::initDialogConversions(HWND window) {
     return true;
 }
 
-int DialogConversion::horizontalToPixels(int dialogUnits) const { return Scale(dialogUnits, baseX_, kQuartersPerCharacter); }
+int DialogConversion::horizontalToPixels(int dialogUnits) const {
+    return Scale(dialogUnits, baseX_, kQuartersPerCharacter);
+}
 int DialogConversion::verticalToPixels(int dialogUnits) const { return Scale(dialogUnits, baseY_, kEighthsPerLine); }
 int DialogConversion::horizontalToDialogUnits(int pixels) const { return Scale(pixels, kQuartersPerCharacter, baseX_); }
 int DialogConversion::verticalToDialogUnits(int pixels) const { return Scale(pixels, kEighthsPerLine, baseY_); }

@@ -26,7 +26,7 @@ double micrometersPerUnit(Dimension::UnitsEnum units) {
 
 constexpr double kEqualWithinMicrometers = 1e-3;
 
-}  // namespace
+} // namespace
 
 Dimension::Dimension(double value, UnitsEnum units) { SetValue(value, units); }
 
@@ -34,7 +34,7 @@ bool Dimension::IsValidUnits(int units) { return units >= kInches && units <= kM
 
 void Dimension::SetValue(double value, UnitsEnum units) {
     if (!IsValidUnits(units)) {
-        micrometersPerUnit(units);  // throws with the number
+        micrometersPerUnit(units); // throws with the number
     }
     value_ = value;
     units_ = units;

@@ -76,7 +76,7 @@ int clampedStarValue(const FormatArg& arg) {
     return static_cast<int>(std::clamp<long long>(arg.integer, -kMaxFormatWidth, kMaxFormatWidth));
 }
 
-}  // namespace
+} // namespace
 
 void formatLiteralDoesNotMatchItsArguments() {}
 
@@ -100,34 +100,29 @@ std::wstring formatChecked(std::wstring_view fmt, std::span<const FormatArg> arg
         const int precision = directive.precision == -2 ? clampedStarValue(args[next++]) : directive.precision;
         FormatSpec effective = directive;
         std::wstring flags(directive.flags);
-        if (width < -1) {  // a negative '*' width means left-aligned
+        if (width < -1) { // a negative '*' width means left-aligned
             flags += L'-';
             width = -width;
         }
         effective.flags = flags;
         const FormatArg& arg = args[next++];
         switch (directive.conversion) {
-        case L's': case L'S':
-            appendText(out, arg.text, effective, width, precision);
-            break;
-        case L'c':
-            appendText(out, std::wstring(1, static_cast<wchar_t>(arg.integer)), effective, width, -1);
-            break;
-        case L'p':
-            appendNumber(out, effective, width, -1, L"", arg.pointer);
-            break;
-        case L'd': case L'i':
-            appendNumber(out, effective, width, precision, L"ll", arg.integer);
-            break;
-        case L'u': case L'x': case L'X': case L'o':
+        case L's':
+        case L'S': appendText(out, arg.text, effective, width, precision); break;
+        case L'c': appendText(out, std::wstring(1, static_cast<wchar_t>(arg.integer)), effective, width, -1); break;
+        case L'p': appendNumber(out, effective, width, -1, L"", arg.pointer); break;
+        case L'd':
+        case L'i': appendNumber(out, effective, width, precision, L"ll", arg.integer); break;
+        case L'u':
+        case L'x':
+        case L'X':
+        case L'o':
             appendNumber(out, effective, width, precision, L"ll", static_cast<unsigned long long>(arg.integer));
             break;
-        default:
-            appendNumber(out, effective, width, precision, L"", arg.floating);
-            break;
+        default: appendNumber(out, effective, width, precision, L"", arg.floating); break;
         }
     });
     return out;
 }
 
-}  // namespace kvutil
+} // namespace kvutil

@@ -3,15 +3,10 @@
 #include <filesystem>
 
 KorvanException::KorvanException(const char* exceptionName, long code, CKString message, const char* function,
-                                  const char* source, int line)
-    : name_(exceptionName ? exceptionName : "KorvanException"),
-      code_(code),
-      message_(std::move(message)),
-      function_(function ? function : ""),
-      source_(source ? source : ""),
-      line_(line),
-      contexts_(BasicExecutionContext::CurrentStack()),
-      debugTextUtf8_(GetDebugText().ToUtf8()) {}
+                                 const char* source, int line)
+    : name_(exceptionName ? exceptionName : "KorvanException"), code_(code), message_(std::move(message)),
+      function_(function ? function : ""), source_(source ? source : ""), line_(line),
+      contexts_(BasicExecutionContext::CurrentStack()), debugTextUtf8_(GetDebugText().ToUtf8()) {}
 
 CKString KorvanException::GetDebugText() const {
     return CKString(kvutil::formatText(L"*Throwing* %s: %s", name_, message_));
@@ -33,8 +28,7 @@ CKString KorvanException::BuildDisplayMessage(const std::exception& caught, cons
     text += origin;
     for (const ExecutionContextRecord& record : korvan->contexts_) {
         CKString entry;
-        entry.Format(L"\nDuring %s (%s, line %d), code %ld", record.function, record.source, record.line,
-                     record.code);
+        entry.Format(L"\nDuring %s (%s, line %d), code %ld", record.function, record.source, record.line, record.code);
         text += entry;
     }
     return text;

@@ -26,7 +26,8 @@ bool isValidLocalPart(std::wstring_view local) {
         return false;
     }
     return std::all_of(local.begin(), local.end(), [](wchar_t c) {
-        return isAsciiLetter(c) || isAsciiDigit(c) || std::wstring_view(L"!#$%&'*+/=?^_`{|}~.-").find(c) != std::wstring_view::npos;
+        return isAsciiLetter(c) || isAsciiDigit(c) ||
+               std::wstring_view(L"!#$%&'*+/=?^_`{|}~.-").find(c) != std::wstring_view::npos;
     });
 }
 
@@ -34,7 +35,8 @@ bool isValidDomainLabel(std::wstring_view label) {
     if (label.empty() || label.size() > 63 || label.front() == L'-' || label.back() == L'-') {
         return false;
     }
-    return std::all_of(label.begin(), label.end(), [](wchar_t c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == L'-'; });
+    return std::all_of(label.begin(), label.end(),
+                       [](wchar_t c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == L'-'; });
 }
 
 bool isValidDomain(std::wstring_view domain) {
@@ -55,7 +57,7 @@ bool isValidDomain(std::wstring_view domain) {
     return labels >= 2 && last.size() >= 2 && std::all_of(last.begin(), last.end(), isAsciiLetter);
 }
 
-}  // namespace
+} // namespace
 
 bool KorvanUtilities::CopyTruncated(wchar_t* buffer, std::size_t capacity, const std::wstring& text) {
     if (buffer == nullptr || capacity == 0) {
@@ -70,7 +72,7 @@ bool KorvanUtilities::CopyTruncated(wchar_t* buffer, std::size_t capacity, const
 CKString KorvanUtilities::ConvertPrinterNameToRegistryKey(const CKString& printerName) {
     const std::wstring_view name = printerName.str();
     if (name.empty()) {
-        return CKString(L"%");  // no other name can give a lone '%'
+        return CKString(L"%"); // no other name can give a lone '%'
     }
     std::wstring key;
     key.reserve(name.size());

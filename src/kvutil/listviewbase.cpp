@@ -88,8 +88,8 @@ int ListViewBase::addColumn(const CKString& title, int widthInPixels, int format
     column.cx = widthInPixels;
     column.pszText = const_cast<LPWSTR>(title.GetString());
     column.iSubItem = getColumnCount();
-    const auto index = static_cast<int>(
-        SendMessageW(hwnd_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(getColumnCount()), reinterpret_cast<LPARAM>(&column)));
+    const auto index = static_cast<int>(SendMessageW(hwnd_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(getColumnCount()),
+                                                     reinterpret_cast<LPARAM>(&column)));
     if (index < 0) {
         return -1;
     }

@@ -45,9 +45,7 @@ void onUnparsedEntityDecl(void* userData, const xmlChar*, const xmlChar*, const 
     refuseEntity(userData);
 }
 
-const xmlChar* asXml(const std::string& text) {
-    return reinterpret_cast<const xmlChar*>(text.c_str());
-}
+const xmlChar* asXml(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
 
 CKString takeXmlText(xmlChar* text) {
     if (text == nullptr) {
@@ -76,24 +74,18 @@ bool forEachDescendant(xmlNode* node, Visit&& visit) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void MicrosoftXmlParser::FreeDocument::operator()(_xmlDoc* document) const {
-    xmlFreeDoc(document);
-}
+void MicrosoftXmlParser::FreeDocument::operator()(_xmlDoc* document) const { xmlFreeDoc(document); }
 
 MicrosoftXmlParser::MicrosoftXmlParser() = default;
 MicrosoftXmlParser::~MicrosoftXmlParser() = default;
 MicrosoftXmlParser::MicrosoftXmlParser(MicrosoftXmlParser&&) noexcept = default;
 MicrosoftXmlParser& MicrosoftXmlParser::operator=(MicrosoftXmlParser&&) noexcept = default;
 
-void MicrosoftXmlParser::LoadFromBytes(std::string_view bytes) {
-    load(bytes, nullptr, "XML text");
-}
+void MicrosoftXmlParser::LoadFromBytes(std::string_view bytes) { load(bytes, nullptr, "XML text"); }
 
-void MicrosoftXmlParser::LoadFromString(const CKString& text) {
-    load(text.ToUtf8(), "UTF-8", "XML text");
-}
+void MicrosoftXmlParser::LoadFromString(const CKString& text) { load(text.ToUtf8(), "UTF-8", "XML text"); }
 
 void MicrosoftXmlParser::LoadFromFile(const CKString& path) {
     document_.reset();

@@ -78,9 +78,7 @@ void DrawImage(HDC dc, HBITMAP image, const RECT& item, bool rightToLeft) {
 }
 
 // Mirrors x within [left, right) for right-to-left drawing.
-int Mirror(int x, const RECT& area, bool rightToLeft) {
-    return rightToLeft ? area.right - 1 - (x - area.left) : x;
-}
+int Mirror(int x, const RECT& area, bool rightToLeft) { return rightToLeft ? area.right - 1 - (x - area.left) : x; }
 
 // A tick of three 1-pixel strokes, centred vertically in the check area.
 void DrawTick(HDC dc, const RECT& item, COLORREF color, bool rightToLeft) {
@@ -108,9 +106,7 @@ void PopupMenu::addSeparator() { items_.push_back(PopupMenuData::Separator()); }
 
 void PopupMenu::clear() { items_.clear(); }
 
-HFONT PopupMenu::font() const {
-    return font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
+HFONT PopupMenu::font() const { return font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 const PopupMenuData* PopupMenu::entryOf(ULONG_PTR itemData) const {
     for (const PopupMenuData& item : items_) {
@@ -179,8 +175,9 @@ bool PopupMenu::measureItem(MEASUREITEMSTRUCT& measure) const {
     SelectObject(dc, oldFont);
     ReleaseDC(owner_, dc);
     measure.itemWidth = static_cast<UINT>(CheckAreaWidth() + ImageAreaWidth(item->image) + 2 * kTextMargin + extent.cx);
-    measure.itemHeight = static_cast<UINT>(std::max<int>({metrics.tmHeight + kVerticalPadding, extent.cy + kVerticalPadding,
-                                                          ImageSize(item->image).cy + 2, GetSystemMetrics(SM_CYMENUCHECK)}));
+    measure.itemHeight =
+        static_cast<UINT>(std::max<int>({metrics.tmHeight + kVerticalPadding, extent.cy + kVerticalPadding,
+                                         ImageSize(item->image).cy + 2, GetSystemMetrics(SM_CYMENUCHECK)}));
     return true;
 }
 

@@ -28,7 +28,7 @@ std::optional<T> readTyped(const std::string& key, const CKString& name, const c
              "value '" + name.ToUtf8() + "' under '" + key + "' is " + typeName(*stored) + ", not " + wanted);
 }
 
-}  // namespace
+} // namespace
 
 RegistryKey::RegistryKey(const CKString& path, Access access)
     : path_(path), storeKey_(kvutil::UserStore::JoinKey(path.ToUtf8(), {})), access_(access) {}

@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -35,7 +35,7 @@ private:
     int fd_;
 };
 
-}  // namespace
+} // namespace
 
 std::string SimpleFile::ReadAll(const std::filesystem::path& file) {
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));

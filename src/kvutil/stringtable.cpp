@@ -37,7 +37,7 @@ bool unescape(std::string_view raw, std::string& out) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 StringTable StringTable::Parse(std::string_view content, const std::string& sourceName) {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";

@@ -31,9 +31,8 @@ LoaderState& state() {
 bool isValidLanguageTag(const CKString& language) {
     const std::wstring& tag = language.str();
     return !tag.empty() && tag.size() <= 35 && tag.front() != L'-' &&
-           std::all_of(tag.begin(), tag.end(), [](wchar_t c) {
-               return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'-';
-           });
+           std::all_of(tag.begin(), tag.end(),
+                       [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'-'; });
 }
 
 std::filesystem::path tableFile(const std::filesystem::path& folder, const CKString& language) {
@@ -52,7 +51,7 @@ std::optional<StringTable> loadLocalized(const std::filesystem::path& folder, co
     return StringTable::LoadFile(file);
 }
 
-}  // namespace
+} // namespace
 
 void TextResourceLoader::SetResourceFolder(const std::filesystem::path& folder) {
     LoaderState& s = state();
@@ -114,7 +113,7 @@ CKString TextResourceLoader::LoadStringW(unsigned int id) {
 bool TextResourceLoader::IsRightToLeftLanguage() { return IsRightToLeftLanguage(GetCurrentLanguage()); }
 
 bool TextResourceLoader::IsRightToLeftLanguage(const CKString& language) {
-    static const std::set<std::wstring> kRightToLeft = {L"ar", L"he", L"iw", L"fa", L"ur", L"yi",
+    static const std::set<std::wstring> kRightToLeft = {L"ar", L"he", L"iw", L"fa", L"ur",  L"yi",
                                                         L"ps", L"sd", L"ug", L"dv", L"ckb", L"syr"};
     CKString primary = language;
     primary.Trim().MakeLower();

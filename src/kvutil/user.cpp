@@ -33,7 +33,7 @@ void writeOrKeep(bool allUsers, bool throwOnError, Write&& write) {
     }
 }
 
-}  // namespace
+} // namespace
 
 User::User(const CKString& applicationName) : applicationName_(applicationName) {}
 
@@ -51,8 +51,8 @@ std::int32_t User::GetUserDataLongFromRegistry(const CKString& path, const CKStr
     return readOr(throwOnError, defaultValue, [&] { return keyFor(path).GetLong(name, defaultValue); });
 }
 
-CKString User::GetUserDataStringFromRegistry(const CKString& path, const CKString& name,
-                                             const CKString& defaultValue, bool throwOnError) const {
+CKString User::GetUserDataStringFromRegistry(const CKString& path, const CKString& name, const CKString& defaultValue,
+                                             bool throwOnError) const {
     return readOr(throwOnError, defaultValue, [&] { return keyFor(path).GetString(name, defaultValue); });
 }
 
@@ -65,8 +65,8 @@ void User::StoreUserDataBooleanInRegistry(const CKString& path, const CKString& 
     writeOrKeep(allUsers, throwOnError, [&] { keyFor(path).SetBoolean(name, value); });
 }
 
-void User::StoreUserDataLongInRegistry(const CKString& path, const CKString& name, bool allUsers,
-                                       std::int32_t value, bool throwOnError) const {
+void User::StoreUserDataLongInRegistry(const CKString& path, const CKString& name, bool allUsers, std::int32_t value,
+                                       bool throwOnError) const {
     writeOrKeep(allUsers, throwOnError, [&] { keyFor(path).SetLong(name, value); });
 }
 
@@ -84,10 +84,6 @@ bool User::DeleteUserDataFromRegistry(const CKString& path, const CKString& name
     return keyFor(path).DeleteValue(name);
 }
 
-CKString User::GetUserApplicationDirectory() {
-    return CKString::FromUtf8(kvutil::UserRoot().string());
-}
+CKString User::GetUserApplicationDirectory() { return CKString::FromUtf8(kvutil::UserRoot().string()); }
 
-bool User::IsThreadRunningAsAdmin() {
-    return geteuid() == 0;
-}
+bool User::IsThreadRunningAsAdmin() { return geteuid() == 0; }

@@ -90,7 +90,7 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::filesystem::path UserRoot() {
     std::filesystem::path root = chooseRoot();
@@ -140,4 +140,4 @@ bool CreateFileExclusively(const std::filesystem::path& target, std::string_view
     return created;
 }
 
-}  // namespace kvutil
+} // namespace kvutil

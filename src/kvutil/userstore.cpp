@@ -31,7 +31,8 @@ bool isBusy(const ExceptionRegistry& error) {
 [[noreturn]] void fail(sqlite3* db, int rc, const char* doing) {
     const int code = db != nullptr ? sqlite3_extended_errcode(db) : rc;
     KV_THROW(ExceptionRegistry, code,
-             std::string("per-user store: cannot ") + doing + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+             std::string("per-user store: cannot ") + doing + ": " +
+                 (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
 }
 
 // Runs `attempt` again, a little later each time, while another process holds the database.
@@ -75,8 +76,8 @@ public:
             sqlite3_clear_bindings(owner_.stmt_);
         }
         Use& text(int index, std::string_view value) {
-            bindChecked(sqlite3_bind_text64(owner_.stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT,
-                                            SQLITE_UTF8));
+            bindChecked(
+                sqlite3_bind_text64(owner_.stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
             return *this;
         }
         Use& integer(int index, sqlite3_int64 value) {
@@ -85,7 +86,8 @@ public:
         }
         Use& blob(int index, const std::vector<std::uint8_t>& value) {
             // A zero-length blob still binds as a blob, never as NULL.
-            bindChecked(sqlite3_bind_blob64(owner_.stmt_, index, value.empty() ? static_cast<const void*>("") : value.data(), value.size(),
+            bindChecked(sqlite3_bind_blob64(owner_.stmt_, index,
+                                            value.empty() ? static_cast<const void*>("") : value.data(), value.size(),
                                             SQLITE_TRANSIENT));
             return *this;
         }
@@ -132,10 +134,8 @@ auto inTransaction(sqlite3* db, const char* begin, Work&& work) {
 
 StoredValue readRow(sqlite3_stmt* row) {
     switch (sqlite3_column_int(row, 0)) {
-    case kBoolean:
-        return sqlite3_column_int64(row, 1) != 0;
-    case kLong:
-        return static_cast<std::int32_t>(sqlite3_column_int64(row, 1));
+    case kBoolean: return sqlite3_column_int64(row, 1) != 0;
+    case kLong: return static_cast<std::int32_t>(sqlite3_column_int64(row, 1));
     case kString: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
         return std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
@@ -144,27 +144,27 @@ StoredValue readRow(sqlite3_stmt* row) {
         const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(row, 2));
         return std::vector<std::uint8_t>(bytes, bytes + sqlite3_column_bytes(row, 2));
     }
-    default:
-        KV_THROW(ExceptionRegistry, SQLITE_CORRUPT, "per-user store: a value has an unknown type");
+    default: KV_THROW(ExceptionRegistry, SQLITE_CORRUPT, "per-user store: a value has an unknown type");
     }
 }
 
-}  // namespace
+} // namespace
 
 struct UserStore::Database {
     explicit Database(const std::string& path) {
         const int rc = sqlite3_open_v2(path.c_str(), &db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
-            const std::string message = "per-user store: cannot open '" + path + "': " +
-                                        (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+            const std::string message = "per-user store: cannot open '" + path +
+                                        "': " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
             sqlite3_close(db);
             KV_THROW(ExceptionRegistry, rc, message);
         }
         try {
             sqlite3_busy_timeout(db, kBusyTimeoutMs);
             setUp();
-            select = std::make_unique<Statement>(db, "SELECT type, number, data FROM value WHERE key = ?1 AND name = ?2");
+            select =
+                std::make_unique<Statement>(db, "SELECT type, number, data FROM value WHERE key = ?1 AND name = ?2");
             upsert = std::make_unique<Statement>(
                 db, "INSERT INTO value (key, name, type, number, data) VALUES (?1, ?2, ?3, ?4, ?5) "
                     "ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, number = excluded.number, "
@@ -293,4 +293,4 @@ std::string UserStore::JoinKey(std::string_view parent, std::string_view child) 
     return joined;
 }
 
-}  // namespace kvutil
+} // namespace kvutil

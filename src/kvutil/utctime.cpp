@@ -48,6 +48,7 @@ std::optional<UtcTime> UtcTime::FromIso8601(const CKString& text) {
     if (!date.ok() || hours > 23 || minutes > 59 || seconds > 59) {
         return std::nullopt;
     }
-    const chr::sys_seconds point = chr::sys_days(date) + chr::hours(hours) + chr::minutes(minutes) + chr::seconds(seconds);
+    const chr::sys_seconds point =
+        chr::sys_days(date) + chr::hours(hours) + chr::minutes(minutes) + chr::seconds(seconds);
     return UtcTime(point.time_since_epoch().count());
 }

@@ -69,7 +69,7 @@ public:
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock() { ::close(fd_); }  // closing releases the lock
+    ~FolderLock() { ::close(fd_); } // closing releases the lock
 
 private:
     int fd_ = -1;
@@ -94,7 +94,7 @@ std::vector<CKString> toWide(const std::vector<std::string>& names) {
     return wide;
 }
 
-}  // namespace
+} // namespace
 
 UTF8Ini::UTF8Ini(const CKString& path) : path_(path), file_(kvutil::NativePath(path.ToUtf8()).string()) {}
 
@@ -117,9 +117,7 @@ int UTF8Ini::GetInt(const CKString& section, const CKString& key, int defaultVal
     return number;
 }
 
-std::vector<CKString> UTF8Ini::GetSectionNames() const {
-    return toWide(load(file_).SectionNames());
-}
+std::vector<CKString> UTF8Ini::GetSectionNames() const { return toWide(load(file_).SectionNames()); }
 
 std::vector<CKString> UTF8Ini::GetKeyNames(const CKString& section) const {
     return toWide(load(file_).KeyNames(section.ToUtf8()));
@@ -133,9 +131,8 @@ void UTF8Ini::WriteString(const CKString& section, const CKString& key, const CK
 }
 
 void UTF8Ini::DeleteKey(const CKString& section, const CKString& key) {
-    update(file_, [&](kvutil::Utf8IniDocument& document) {
-        return document.RemoveKey(section.ToUtf8(), key.ToUtf8());
-    });
+    update(file_,
+           [&](kvutil::Utf8IniDocument& document) { return document.RemoveKey(section.ToUtf8(), key.ToUtf8()); });
 }
 
 void UTF8Ini::DeleteSection(const CKString& section) {

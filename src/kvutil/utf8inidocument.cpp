@@ -18,9 +18,7 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-char foldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
@@ -68,7 +66,7 @@ void checkWritable(std::string_view section, std::string_view key, std::string_v
     }
 }
 
-}  // namespace
+} // namespace
 
 Utf8IniDocument::Line Utf8IniDocument::classify(std::string text, std::string newline, bool inSection) {
     Line line{Kind::Other, std::move(text), std::move(newline), {}, {}};
@@ -86,7 +84,7 @@ Utf8IniDocument::Line Utf8IniDocument::classify(std::string text, std::string ne
     }
     const std::size_t equals = content.find('=');
     if (!inSection || equals == std::string_view::npos || trim(content.substr(0, equals)).empty()) {
-        return line;  // unreadable, but kept as written
+        return line; // unreadable, but kept as written
     }
     line.kind = Kind::Entry;
     line.name = trim(content.substr(0, equals));
@@ -189,8 +187,7 @@ void Utf8IniDocument::appendLine(std::string text, std::size_t at) {
     if (at > 0 && lines_[at - 1].newline.empty()) {
         lines_[at - 1].newline = newline_;
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-                  classify(std::move(text), newline_, true));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), classify(std::move(text), newline_, true));
 }
 
 void Utf8IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value) {
@@ -229,9 +226,8 @@ bool Utf8IniDocument::RemoveKey(std::string_view section, std::string_view key) 
     // Every copy goes, so that a later duplicate cannot surface as the deleted key.
     const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1);
     const auto last = lines_.begin() + static_cast<std::ptrdiff_t>(range->end);
-    const auto kept = std::remove_if(first, last, [&](const Line& line) {
-        return line.kind == Kind::Entry && equalNoCase(line.name, trim(key));
-    });
+    const auto kept = std::remove_if(
+        first, last, [&](const Line& line) { return line.kind == Kind::Entry && equalNoCase(line.name, trim(key)); });
     const bool removed = kept != last;
     lines_.erase(kept, last);
     return removed;
@@ -249,4 +245,4 @@ bool Utf8IniDocument::RemoveSection(std::string_view section) {
     return removed;
 }
 
-}  // namespace kvutil
+} // namespace kvutil

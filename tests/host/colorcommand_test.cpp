@@ -97,9 +97,8 @@ TEST_F(ColorCommand, AdjustsAPngAsTheLibraryDoesAndKeepsSizeAndAlpha) {
 }
 
 TEST_F(ColorCommand, AdjustsAJpegAndKeepsItsMetadata) {
-    const Result r =
-        kvgui({"color", jpeg_.string(), path("out.jpeg"), "--phrase", "colors a lot more lighter", "--curve",
-               "0,1,0,0,0,1,0,0,0,1,0,1,1,1,0,1,1,1,0", "--sliders", "0.1,0,0,0,0,0"});
+    const Result r = kvgui({"color", jpeg_.string(), path("out.jpeg"), "--phrase", "colors a lot more lighter",
+                            "--curve", "0,1,0,0,0,1,0,0,0,1,0,1,1,1,0,1,1,1,0", "--sliders", "0.1,0,0,0,0,0"});
     ASSERT_EQ(r.status, 0) << r.output;
     const RgbImage in = ImageReader().readFile(jpeg_.string());
     const RgbImage out = ImageReader().readFile(path("out.jpeg"));
@@ -127,8 +126,7 @@ TEST_F(ColorCommand, ReadsPhrasesFromAFileAndConvertsFormats) {
 }
 
 TEST_F(ColorCommand, ExplainsHowAPhraseIsRead) {
-    const Result good =
-        kvgui({"color", "--explain", "Make all colors except skintones slightly less saturated"});
+    const Result good = kvgui({"color", "--explain", "Make all colors except skintones slightly less saturated"});
     EXPECT_EQ(good.status, 0);
     EXPECT_NE(good.output.find("adjective:  non\n"), std::string::npos) << good.output;
     EXPECT_NE(good.output.find("color:      skintone colors\n"), std::string::npos);
@@ -140,14 +138,11 @@ TEST_F(ColorCommand, ExplainsHowAPhraseIsRead) {
         const char* phrase;
         const char* says;
     } bad[] = {
-        {"MAKE reds more red",
-         "expected colours to change (such as \"reds\", \"skin tones\", \"colors\") at \"MAKE"},
-        {"make reds lighter",
-         "expected how much (such as \"more\", \"a little less\", \"completely\") at \"lighter\""},
+        {"MAKE reds more red", "expected colours to change (such as \"reds\", \"skin tones\", \"colors\") at \"MAKE"},
+        {"make reds lighter", "expected how much (such as \"more\", \"a little less\", \"completely\") at \"lighter\""},
         {"reds more lighterish",
          "expected what to change (such as \"vivid\", \"lighter\", \"warm\") at \"lighterish\""},
-        {"reds more",
-         "expected what to change (such as \"vivid\", \"lighter\", \"warm\") at the end of the phrase"},
+        {"reds more", "expected what to change (such as \"vivid\", \"lighter\", \"warm\") at the end of the phrase"},
         {"   ", "the phrase is empty"},
     };
     for (const auto& c : bad) {
@@ -160,14 +155,13 @@ TEST_F(ColorCommand, ExplainsHowAPhraseIsRead) {
 TEST_F(ColorCommand, PhraseNotUnderstoodStopsUnlessSkipped) {
     const Result stopped = kvgui({"color", png_.string(), path("out.png"), "--phrase", "make reds lighter"});
     EXPECT_EQ(stopped.status, 1);
-    EXPECT_EQ(
-        stopped.output,
-        "kvgui color: phrase \"make reds lighter\" not understood: expected how much (such as \"more\", \"a "
-        "little less\", \"completely\") at \"lighter\"\n");
+    EXPECT_EQ(stopped.output,
+              "kvgui color: phrase \"make reds lighter\" not understood: expected how much (such as \"more\", \"a "
+              "little less\", \"completely\") at \"lighter\"\n");
     EXPECT_FALSE(fs::exists(path("out.png")));
 
-    const Result skipped = kvgui({"color", png_.string(), path("out.png"), "--phrase", "make reds lighter",
-                                  "--phrase", "reds more lighter", "--skip-invalid"});
+    const Result skipped = kvgui({"color", png_.string(), path("out.png"), "--phrase", "make reds lighter", "--phrase",
+                                  "reds more lighter", "--skip-invalid"});
     EXPECT_EQ(skipped.status, 0);
     EXPECT_NE(skipped.output.find("skipping \"make reds lighter\""), std::string::npos);
     EXPECT_TRUE(fs::exists(path("out.png")));

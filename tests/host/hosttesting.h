@@ -26,20 +26,11 @@ inline kvhost::RgbImage testPicture(int width, int height, bool withAlpha = fals
             const auto shade = static_cast<std::uint8_t>(40 + (x * 180) / (width > 1 ? width - 1 : 1));
             const auto band = static_cast<std::uint8_t>(30 + (y * 60) / (height > 1 ? height - 1 : 1));
             switch ((x / 4 + y / 4) % 5) {
-            case 0:
-                image.rgb.insert(image.rgb.end(), {shade, band, band});
-                break;
-            case 1:
-                image.rgb.insert(image.rgb.end(), {band, shade, band});
-                break;
-            case 2:
-                image.rgb.insert(image.rgb.end(), {band, band, shade});
-                break;
-            case 3:
-                image.rgb.insert(image.rgb.end(), {shade, shade, shade});
-                break;
-            default:
-                image.rgb.insert(image.rgb.end(), {shade, static_cast<std::uint8_t>(shade * 3 / 4), band});
+            case 0: image.rgb.insert(image.rgb.end(), {shade, band, band}); break;
+            case 1: image.rgb.insert(image.rgb.end(), {band, shade, band}); break;
+            case 2: image.rgb.insert(image.rgb.end(), {band, band, shade}); break;
+            case 3: image.rgb.insert(image.rgb.end(), {shade, shade, shade}); break;
+            default: image.rgb.insert(image.rgb.end(), {shade, static_cast<std::uint8_t>(shade * 3 / 4), band});
             }
             if (withAlpha) {
                 image.alpha.push_back(static_cast<std::uint8_t>((x * 255) / (width > 1 ? width - 1 : 1)));
@@ -51,8 +42,7 @@ inline kvhost::RgbImage testPicture(int width, int height, bool withAlpha = fals
 
 inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)),
-                                     std::istreambuf_iterator<char>());
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 inline void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {

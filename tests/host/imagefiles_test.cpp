@@ -57,8 +57,7 @@ TEST(ImageFiles, PngCarriesTheCameraMetadataOfAJpeg) {
     ASSERT_NE(chunk, std::string::npos);
     const std::vector<std::uint8_t> exif = orientationMarker().data;
     const std::vector<std::uint8_t> tiff(exif.begin() + 6, exif.end());
-    EXPECT_EQ(std::vector<std::uint8_t>(png.begin() + chunk + 4, png.begin() + chunk + 4 + tiff.size()),
-              tiff);
+    EXPECT_EQ(std::vector<std::uint8_t>(png.begin() + chunk + 4, png.begin() + chunk + 4 + tiff.size()), tiff);
     EXPECT_EQ(png[chunk - 1], tiff.size()) << "chunk length";
     EXPECT_EQ(ImageReader().decode(png).rgb, picture.rgb);
 }
@@ -108,8 +107,7 @@ TEST(AtomicFile, AbandonedWriteLeavesTheOldFileAndNoTemporary) {
         file.commit();
     }
     EXPECT_EQ(readBytes(target), (std::vector<std::uint8_t>{7, 8}));
-    EXPECT_EQ(
-        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 } // namespace

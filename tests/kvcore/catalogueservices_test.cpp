@@ -27,8 +27,8 @@ kvcore::ProductCatalogue finishingCatalogue() {
     for (kvcore::FeatureDefinition& feature : catalogue.features) {
         for (kvcore::ValueDefinition& value : feature.values) {
             value.hidden = value.id == 6003;
-}
-}
+        }
+    }
     return catalogue;
 }
 
@@ -44,15 +44,15 @@ TEST(Finisher, AnswersFromTheFinishingFeaturesOnly) {
         bool supported;
     } cases[] = {
         {kStaple, 6002, true},
-        {kStaple, 6003, false},        // hidden
-        {kFold, 6001, false},          // another feature's value
-        {kDuplex, 5420, false},        // an option, but not a finishing one
-        {kFinishingGroup, 0, false},   // a group has no values
-        {9999, 0, false},              // listed but not defined
+        {kStaple, 6003, false},      // hidden
+        {kFold, 6001, false},        // another feature's value
+        {kDuplex, 5420, false},      // an option, but not a finishing one
+        {kFinishingGroup, 0, false}, // a group has no values
+        {9999, 0, false},            // listed but not defined
     };
     for (const auto& c : cases) {
         EXPECT_EQ(finisher.SupportsValue(c.feature, c.value), c.supported) << c.feature << "/" << c.value;
-}
+    }
     EXPECT_FALSE(finisher.SupportsFeature(9999));
 }
 
@@ -86,12 +86,12 @@ TEST(NamedPapers, ListsOfferedPapersWithTheirTextsAndFindsThemByName) {
     EXPECT_EQ(plain->displayString, L"Plain text");
     for (const char* missing : {"plain", "Secret", ""}) {
         EXPECT_FALSE(papers.FindByName(missing)) << missing;
-}
+    }
 
     // Not an option, or not in the product: no papers rather than an error.
     for (int feature : {int{kCopies}, NamedPaperServices::kPaperSize}) {
         EXPECT_TRUE(NamedPaperServices(catalogue, strings, feature).GetNamedPapers().empty()) << feature;
-}
+    }
 }
 
 } // namespace

@@ -43,7 +43,8 @@ TEST_F(Constraints, AHoldingConstraintDisablesValuesAndSaysWhy) {
 TEST_F(Constraints, ABlockedCurrentValueMovesAndChainsOn) {
     set(FeatureId(kFold), 6102);
     Recorder handler;
-    model.RegisterFeatureObserver(handler, DataModelIds::kCurrentSettings, FeatureId(kFold), DataModelIds::kPriorityHandler);
+    model.RegisterFeatureObserver(handler, DataModelIds::kCurrentSettings, FeatureId(kFold),
+                                  DataModelIds::kPriorityHandler);
     // Secure jobs disable one-sided duplex, so duplex moves to long edge, which disables C-fold.
     set(FeatureId(kJobType), 7891);
     EXPECT_EQ(value(FeatureId(kDuplex)), 5421);
@@ -86,7 +87,7 @@ TEST_F(Constraints, DisabledFeaturesDriveFurtherRules) {
         void IntegrateSourceData(SourceDataIntegratorInterfaces& integrator) override {
             for (const auto& rule : *rules) {
                 integrator.AddConstraint(rule);
-}
+            }
         }
     } adder;
     adder.rules = &rules;
@@ -120,9 +121,10 @@ TEST_F(Constraints, ContextRulesApplyInsideEachItem) {
     const int second = items.CreateItem();
     items.GetItem(second).GetOptionFeature(FeatureId(kItemColor)).SetValue(ValueId(7002));
     auto passcodeHidden = [&](int item) {
-        return model.GetCapabilities(FeatureIdWithContext{kMailbox}
-                                         .PushFeature(FeatureId(kMailboxItems), ListOfValuesItemId(item))
-                                         .PushFeature(FeatureId(kItemPasscode)))
+        return model
+            .GetCapabilities(FeatureIdWithContext{kMailbox}
+                                 .PushFeature(FeatureId(kMailboxItems), ListOfValuesItemId(item))
+                                 .PushFeature(FeatureId(kItemPasscode)))
             ->GetInterpretedState()
             .IsHidden();
     };

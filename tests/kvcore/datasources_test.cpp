@@ -26,7 +26,7 @@ public:
         note("provide");
         if (extra) {
             sources.push_back(std::exchange(extra, nullptr));
-}
+        }
     }
     void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) override { note("register-integrated"); }
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrator) override {
@@ -35,7 +35,9 @@ public:
         integrator.GetIntegratedSettings().GetOptionFeature(FeatureId(kFold)).SetValue(ValueId(6102));
         integrator.GetFeatureServices().GetIntegerFeature(FeatureId(kCopies)).SetValue(2, true, true);
     }
-    void UnregisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) override { note("unregister-integrated"); }
+    void UnregisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) override {
+        note("unregister-integrated");
+    }
     void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observers) override {
         note("register-current");
         observers.RegisterFeatureObserver(*this, DataModelIds::kCurrentSettings, FeatureId(kCopies),
@@ -66,13 +68,13 @@ TEST_F(DataSources, AreDrivenInProtocolOrder) {
     TracingSource first("a", trace), second("b", trace), provided("c", trace);
     first.extra = &provided;
     model.AttachDataSources({&first, &second});
-    EXPECT_EQ(trace, (std::vector<std::string>{
-                         "a provide", "b provide", "c provide",                                 //
-                         "a register-integrated", "b register-integrated", "c register-integrated", //
-                         "a integrate", "b integrate", "c integrate",                           //
-                         "a unregister-integrated", "b unregister-integrated", "c unregister-integrated",
-                         "a register-current", "b register-current", "c register-current", //
-                         "a update", "b update", "c update"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"a provide", "b provide", "c provide",                                     //
+                                        "a register-integrated", "b register-integrated", "c register-integrated", //
+                                        "a integrate", "b integrate", "c integrate",                               //
+                                        "a unregister-integrated", "b unregister-integrated", "c unregister-integrated",
+                                        "a register-current", "b register-current", "c register-current", //
+                                        "a update", "b update", "c update"}));
     EXPECT_EQ(first.services, &model);
 
     settings.GetIntegerFeature(FeatureId(kCopies)).SetValue(7);
@@ -80,7 +82,8 @@ TEST_F(DataSources, AreDrivenInProtocolOrder) {
     EXPECT_EQ(model.ExportSettings().size(), 3u);
     trace.clear();
     model.DetachDataSources();
-    EXPECT_EQ(trace, (std::vector<std::string>{"c unregister-current", "b unregister-current", "a unregister-current"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"c unregister-current", "b unregister-current", "a unregister-current"}));
     settings.GetIntegerFeature(FeatureId(kCopies)).SetValue(8);
     EXPECT_EQ(first.notifications, 1);
 }

@@ -57,7 +57,7 @@ TEST_F(JobSettings, SaveAndLoadGiveBackTheSameSettings) {
     EXPECT_EQ(recorder.bundles.size(), 1u);
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         EXPECT_EQ(entry.path().filename(), "job.settings") << "left behind";
-}
+    }
 }
 
 TEST_F(JobSettings, LinesThatCannotBeAppliedAreReportedAndTheRestIsLoaded) {
@@ -78,13 +78,14 @@ TEST_F(JobSettings, LinesThatCannotBeAppliedAreReportedAndTheRestIsLoaded) {
     std::string content = "version 1\nCopies = 5\n";
     for (const Case& c : cases) {
         content += std::string(c.line) + "\n";
-}
+    }
     content += "Booklet = true\n";
 
     const kvcore::JobSettingsLoadReport report = JobSettingsFile::Apply(model, content);
     ASSERT_EQ(report.problems.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_NE(report.problems[i].find("line " + std::to_string(i + 3) + ": "), std::string::npos) << report.problems[i];
+        EXPECT_NE(report.problems[i].find("line " + std::to_string(i + 3) + ": "), std::string::npos)
+            << report.problems[i];
         EXPECT_NE(report.problems[i].find(cases[i].problem), std::string::npos) << report.problems[i];
     }
     int copies = 0;
@@ -99,7 +100,7 @@ TEST_F(JobSettings, FilesWithoutAUsableVersionChangeNothing) {
     const std::string before = JobSettingsFile::Serialize(model);
     for (const char* content : {"", "Copies = 5\n", "version 2\nCopies = 5\n", "version x\n"}) {
         EXPECT_THROW(JobSettingsFile::Apply(model, content), ExceptionJobSettingsFile) << content;
-}
+    }
     EXPECT_EQ(JobSettingsFile::Serialize(model), before);
     EXPECT_THROW(JobSettingsFile::Load(model, folder / "missing.settings"), ExceptionFileIo);
 }

@@ -14,7 +14,8 @@ protected:
     kvcore::DataModel model{catalogue, makeStrings(catalogue)};
     ListOfFeaturesRef settings = model.GetCurrentSettings();
 
-    void watch(Recorder& recorder, int feature, DataModelIds::ObserverPriorityEnum priority = DataModelIds::kPriorityHandler) {
+    void watch(Recorder& recorder, int feature,
+               DataModelIds::ObserverPriorityEnum priority = DataModelIds::kPriorityHandler) {
         model.RegisterFeatureObserver(recorder, DataModelIds::kCurrentSettings, FeatureId(feature), priority);
     }
     void setCopies(int copies) { settings.GetIntegerFeature(FeatureId(kCopies)).SetValue(copies); }
@@ -53,7 +54,7 @@ TEST_F(Observers, RegistrationsFilterByInstanceAndKind) {
         } else {
             fresh.RegisterFeatureObserver(recorder, c.instance, FeatureId(kFold), DataModelIds::kPriorityMolecule,
                                           static_cast<DataModelIds::FeatureChangeEnum>(c.kind));
-}
+        }
         fresh.GetCurrentSettings().GetOptionFeature(FeatureId(kFold)).SetValue(ValueId(6102));
         fresh.GetCurrentSettings().GetOptionFeature(FeatureId(kDuplex)).SetValue(ValueId(5421)); // constrains fold
         SCOPED_TRACE(testing::Message() << "instance " << c.instance << " kind " << c.kind);
@@ -111,7 +112,9 @@ TEST_F(Observers, ObserversThatNeverSettleAreStopped) {
     watch(ping, kCopies);
     watch(pong, kJobName);
     int copies = 2;
-    ping.onNotify = [&](const INotification&) { settings.GetStringFeature(FeatureId(kJobName)).SetValue(std::to_wstring(copies)); };
+    ping.onNotify = [&](const INotification&) {
+        settings.GetStringFeature(FeatureId(kJobName)).SetValue(std::to_wstring(copies));
+    };
     pong.onNotify = [&](const INotification&) { setCopies(++copies); };
     EXPECT_THROW(setCopies(2), ExceptionNotificationLoop);
     ping.onNotify = nullptr;

@@ -67,9 +67,9 @@ TEST_F(References, AbsentOrMistypedFeaturesAreRefused) {
     // Item features exist only inside their list's items, not at the root.
     EXPECT_FALSE(model.IsFeaturePresent(FeatureId(kItemPasscode)));
     EXPECT_TRUE(model.IsFeaturePresent(FeatureIdWithContext{kMailbox, kMailboxItems, kItemPasscode}));
-    EXPECT_FALSE(model.IsFeaturePresent(
-        FeatureIdWithContext{kMailbox}.PushFeature(FeatureId(kMailboxItems), ListOfValuesItemId(1))
-            .PushFeature(FeatureId(kItemPasscode))));
+    EXPECT_FALSE(model.IsFeaturePresent(FeatureIdWithContext{kMailbox}
+                                            .PushFeature(FeatureId(kMailboxItems), ListOfValuesItemId(1))
+                                            .PushFeature(FeatureId(kItemPasscode))));
 }
 
 TEST_F(References, GroupMembersAreSettingsOfTheirOwn) {
@@ -77,18 +77,20 @@ TEST_F(References, GroupMembersAreSettingsOfTheirOwn) {
     settings.GetOptionFeature(inGroup).SetValue(ValueId(5953));
     ValueId root, grouped;
     ASSERT_TRUE(settings.GetOptionFeature(FeatureId(kOutput)).GetValue(root));
-    ASSERT_TRUE(model.GetListOfFeatures(FeatureId(kOutputGroup)).GetOptionFeature(FeatureId(kOutput)).GetValue(grouped));
+    ASSERT_TRUE(
+        model.GetListOfFeatures(FeatureId(kOutputGroup)).GetOptionFeature(FeatureId(kOutput)).GetValue(grouped));
     EXPECT_EQ(root.GetValueEnum(), 5950);
     EXPECT_EQ(grouped.GetValueEnum(), 5953);
     // The root context 1 adds nothing to a path.
-    EXPECT_EQ(FeatureIdWithContext(FeatureId(1)).PushFeature(FeatureId(kOutput)), FeatureIdWithContext(FeatureId(kOutput)));
+    EXPECT_EQ(FeatureIdWithContext(FeatureId(1)).PushFeature(FeatureId(kOutput)),
+              FeatureIdWithContext(FeatureId(kOutput)));
 }
 
 TEST_F(References, ListsCreateDeleteAndSwapItems) {
     ListOfValuesRef phrases = settings.GetListOfValues(FeatureId(kPhrases));
     for (const wchar_t* text : {L"a", L"b", L"c"}) {
         phrases.CreateStringFeature().SetValue(text);
-}
+    }
     phrases.SwapItems(0, 2);
     phrases.DeleteItem(1);
     ASSERT_EQ(phrases.GetNumItems(), 2);
@@ -105,9 +107,10 @@ TEST_F(References, ListsCreateDeleteAndSwapItems) {
     const int added = items.CreateItem();
     items.GetItem(added).GetOptionFeature(FeatureId(kItemColor)).SetValue(ValueId(7002));
     ValueId color;
-    ASSERT_TRUE(settings.GetOptionFeature(FeatureIdWithContext{kMailbox}
-                                              .PushFeature(FeatureId(kMailboxItems), ListOfValuesItemId(added))
-                                              .PushFeature(FeatureId(kItemColor)))
+    ASSERT_TRUE(settings
+                    .GetOptionFeature(FeatureIdWithContext{kMailbox}
+                                          .PushFeature(FeatureId(kMailboxItems), ListOfValuesItemId(added))
+                                          .PushFeature(FeatureId(kItemColor)))
                     .GetValue(color));
     EXPECT_EQ(color.GetValueEnum(), 7002);
     // Without an item id a path means the first item.

@@ -21,7 +21,8 @@ TEST(SpecialPages, StoresRangesAndRefusesBadOnesWithoutChangingAnything) {
     EXPECT_EQ(pages.GetExceptions().GetTotalPageRanges(), 3);
 
     EXPECT_THROW(pages.AddExceptions({PageRange(5, 2)}, 4), ExceptionFromGreaterThanToRange);
-    EXPECT_THROW(pages.AddExceptions({PageRange(20, 21), PageRange(30, 31)}, 4), ExceptionMaximumSpecialPageItemsExceeded);
+    EXPECT_THROW(pages.AddExceptions({PageRange(20, 21), PageRange(30, 31)}, 4),
+                 ExceptionMaximumSpecialPageItemsExceeded);
     EXPECT_THROW(pages.EditAndCreateExceptions(5, {PageRange(1, 1)}, 4), ExceptionInvalidArgument);
     EXPECT_EQ(pages.GetExceptions().GetTotalPageRanges(), 3);
 
@@ -43,7 +44,7 @@ TEST(MostRecentlyUsed, KeepsNewestFirstWithoutDuplicatesAcrossAFile) {
     EXPECT_TRUE(recent.GetEntries().empty());
     for (const wchar_t* name : {L"one", L"two", L"three", L"two", L"four"}) {
         recent.Add(name);
-}
+    }
     EXPECT_FALSE(recent.Add(L"   "));
     EXPECT_FALSE(recent.Add(L"line\nbreak"));
     recent.Write();
@@ -84,7 +85,7 @@ TEST(Media, OnlyTheTrayMediaValuesAreTrayMediaTypes) {
                                           {9604, false}, {9606, false}, {7151, false}, {5001, false}};
     for (auto [value, expected] : cases) {
         EXPECT_EQ(MediaHandler::IsTrayMediaType(ValueId(value)), expected) << value;
-}
+    }
 }
 
 } // namespace

@@ -29,7 +29,7 @@ protected:
             for (int i = 0; i < options->GetNumberOfValues(); ++i) {
                 print += std::to_string(options->GetOptionWithState(i).GetValueId().GetValueEnum()) +
                          (options->GetOptionWithState(i).GetInterpretedState().IsDisabled() ? "d," : ",");
-}
+            }
         }
         return print;
     }
@@ -39,7 +39,9 @@ protected:
         ListOfValuesRef phrases = settings.GetListOfValues(FeatureId(kPhrases));
         ListOfValuesRef items = model.GetListOfFeatures(FeatureId(kMailbox)).GetListOfValues(FeatureId(kMailboxItems));
         switch (pick(9)) {
-        case 0: settings.GetOptionFeature(FeatureId(kJobType)).SetValue(ValueId(std::array{7890, 7891, 7903}[pick(3)])); break;
+        case 0:
+            settings.GetOptionFeature(FeatureId(kJobType)).SetValue(ValueId(std::array{7890, 7891, 7903}[pick(3)]));
+            break;
         case 1: settings.GetOptionFeature(FeatureId(kDuplex)).SetValue(ValueId(5420 + pick(3))); break;
         case 2: settings.GetOptionFeature(FeatureId(kFold)).SetValue(ValueId(6101 + pick(3))); break;
         case 3: settings.GetBooleanFeature(FeatureId(kBooklet)).SetValue(pick(2) == 1); break;
@@ -51,9 +53,11 @@ protected:
                 phrases.SwapItems(0, phrases.GetNumItems() - 1);
             } else if (items.GetNumItems() > 0) {
                 items.DeleteItem(pick(items.GetNumItems()));
-}
+            }
             break;
-        case 8: items.GetItem(items.CreateItem()).GetOptionFeature(FeatureId(kItemColor)).SetValue(ValueId(7002)); break;
+        case 8:
+            items.GetItem(items.CreateItem()).GetOptionFeature(FeatureId(kItemColor)).SetValue(ValueId(7002));
+            break;
         }
     }
 };
@@ -63,7 +67,7 @@ TEST_F(Transactions, RandomWritesRolledBackLeaveEverythingAsBefore) {
     for (int round = 0; round < 40; ++round) {
         for (int i = 0; i < 5; ++i) {
             randomWrite(random); // committed history, so every round starts elsewhere
-}
+        }
         const std::string before = fingerprint();
         TransactionRef outer = model.CreateTransaction();
         for (int i = 0; i < 30; ++i) {
@@ -83,8 +87,10 @@ TEST_F(Transactions, RandomWritesRolledBackLeaveEverythingAsBefore) {
 
 TEST_F(Transactions, CommitDeliversOneBundlePerObserver) {
     Recorder recorder;
-    model.RegisterFeatureObserver(recorder, DataModelIds::kCurrentSettings, FeatureId(kDuplex), DataModelIds::kPriorityHandler);
-    model.RegisterFeatureObserver(recorder, DataModelIds::kCurrentSettings, FeatureId(kCopies), DataModelIds::kPriorityHandler);
+    model.RegisterFeatureObserver(recorder, DataModelIds::kCurrentSettings, FeatureId(kDuplex),
+                                  DataModelIds::kPriorityHandler);
+    model.RegisterFeatureObserver(recorder, DataModelIds::kCurrentSettings, FeatureId(kCopies),
+                                  DataModelIds::kPriorityHandler);
     TransactionRef transaction = model.CreateTransaction();
     settings.GetOptionFeature(FeatureId(kDuplex)).SetValue(ValueId(5421));
     settings.GetIntegerFeature(FeatureId(kCopies)).SetValue(4);
@@ -98,8 +104,10 @@ TEST_F(Transactions, CommitDeliversOneBundlePerObserver) {
 
 TEST_F(Transactions, RollbackTellsObserversOnlyOfChangesTheyHadSeen) {
     Recorder recorder;
-    model.RegisterFeatureObserver(recorder, DataModelIds::kCurrentSettings, FeatureId(kCopies), DataModelIds::kPriorityHandler);
-    model.RegisterFeatureObserver(recorder, DataModelIds::kCurrentSettings, FeatureId(kJobName), DataModelIds::kPriorityHandler);
+    model.RegisterFeatureObserver(recorder, DataModelIds::kCurrentSettings, FeatureId(kCopies),
+                                  DataModelIds::kPriorityHandler);
+    model.RegisterFeatureObserver(recorder, DataModelIds::kCurrentSettings, FeatureId(kJobName),
+                                  DataModelIds::kPriorityHandler);
     TransactionRef dialog = model.CreateTransaction();
     {
         TransactionRef edit = model.CreateTransaction(); // one committed edit inside the dialog

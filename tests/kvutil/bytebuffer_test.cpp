@@ -8,11 +8,9 @@
 
 namespace {
 
-std::vector<unsigned char> bytesOf(const ByteBuffer& buffer) {
-    return {buffer.bytes().begin(), buffer.bytes().end()};
-}
+std::vector<unsigned char> bytesOf(const ByteBuffer& buffer) { return {buffer.bytes().begin(), buffer.bytes().end()}; }
 
-}  // namespace
+} // namespace
 
 TEST(ByteBufferTest, AppendsAndReportsItsBytes) {
     ByteBuffer buffer;
@@ -22,7 +20,7 @@ TEST(ByteBufferTest, AppendsAndReportsItsBytes) {
     buffer.appendLpbyte(raw, 3);
     buffer.append(static_cast<unsigned char>(4));
     buffer.appendUInt32(0x11223344);
-    buffer.append(buffer);  // appending itself doubles it
+    buffer.append(buffer); // appending itself doubles it
     EXPECT_EQ(buffer.getDword(), 16u);
     EXPECT_EQ(bytesOf(buffer),
               (std::vector<unsigned char>{1, 2, 3, 4, 0x44, 0x33, 0x22, 0x11, 1, 2, 3, 4, 0x44, 0x33, 0x22, 0x11}));

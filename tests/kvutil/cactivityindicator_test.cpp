@@ -64,7 +64,7 @@ TEST_F(ActivityIndicatorTest, ShowsWhileActiveWithTheWaitCursorAndPutsEverything
     EXPECT_EQ(indicator.GetText().ToUtf8(), "Searching...\nPlease wait while printers are found.");
     EXPECT_EQ(currentCursor(), wait);
 
-    indicator.StartActivity();  // a second start changes nothing
+    indicator.StartActivity(); // a second start changes nothing
     indicator.StopActivity();
     EXPECT_FALSE(indicator.IsActive());
     EXPECT_FALSE(IsWindowVisible(indicator.GetHwnd()));

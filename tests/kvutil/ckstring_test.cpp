@@ -7,9 +7,11 @@
 #include <climits>
 
 TEST(CKStringTest, Utf8RoundTripsAndBadBytesBecomeReplacementCharacters) {
-    const CKString text("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x96\xA8");
+    const CKString text("Gr\xC3\xBC\xC3\x9F"
+                        "e \xE2\x82\xAC \xF0\x9F\x96\xA8");
     EXPECT_EQ(text, L"Grüße € \U0001F5A8");
-    EXPECT_EQ(text.ToUtf8(), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x96\xA8");
+    EXPECT_EQ(text.ToUtf8(), "Gr\xC3\xBC\xC3\x9F"
+                             "e \xE2\x82\xAC \xF0\x9F\x96\xA8");
 
     // Truncated sequence, overlong form, encoded surrogate, stray continuation byte.
     EXPECT_EQ(CKString::FromUtf8("a\xE2\x82"), L"a\uFFFD\uFFFD");
@@ -52,7 +54,7 @@ TEST(CKStringTest, ReplaceAndRemoveCountTheirWork) {
     CKString s(L"aXbXXc");
     EXPECT_EQ(s.Replace(L"XX", L"-"), 1);
     EXPECT_EQ(s, L"aXb-c");
-    EXPECT_EQ(s.Replace(L"X", L"XX"), 1);  // replacement text is not searched again
+    EXPECT_EQ(s.Replace(L"X", L"XX"), 1); // replacement text is not searched again
     EXPECT_EQ(s, L"aXXb-c");
     EXPECT_EQ(s.Replace(L"", L"z"), 0);
     EXPECT_EQ(s.Replace(L'X', L'Y'), 2);
@@ -122,6 +124,6 @@ TEST(CKStringTest, BufferRoundTrip) {
     EXPECT_EQ(s, L"01");
 
     s.GetBuffer(8);
-    s.ReleaseBuffer(99);  // a length beyond the buffer is clamped
+    s.ReleaseBuffer(99); // a length beyond the buffer is clamped
     EXPECT_EQ(s.GetLength(), 9);
 }

@@ -14,13 +14,11 @@
 
 namespace {
 
-std::vector<unsigned char> copyOf(const ByteBuffer& buffer) {
-    return {buffer.bytes().begin(), buffer.bytes().end()};
-}
+std::vector<unsigned char> copyOf(const ByteBuffer& buffer) { return {buffer.bytes().begin(), buffer.bytes().end()}; }
 
 TEST(DataEncrypter, TextAndBytesComeBackAsTheyWere) {
-    for (const CKString& text : {CKString(L""), CKString(L"1234"), CKString(L"Grüße \u4E16\U0001F600"),
-                                 CKString(std::wstring(5000, L'x'))}) {
+    for (const CKString& text :
+         {CKString(L""), CKString(L"1234"), CKString(L"Grüße \u4E16\U0001F600"), CKString(std::wstring(5000, L'x'))}) {
         EXPECT_EQ(DataEncrypter::DecryptString(DataEncrypter::EncryptString(text)), text);
         EXPECT_EQ(DataEncrypter::DecryptStringFromText(DataEncrypter::EncryptStringToText(text)), text);
     }
@@ -114,4 +112,4 @@ TEST(DataEncrypter, ProcessesCreatingTheKeyAtOnceAgreeOnOne) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -70,7 +70,8 @@ TEST_F(DialogConversionTest, UnitsRoundTripExactlyAndKeepTheirSign) {
     ExpectRoundTrips(conversion);
     const RECT pixels{-13, 0, 45, 27};
     const RECT back = conversion.dialogUnitsToPixels(conversion.pixelsToDialogUnits(pixels));
-    EXPECT_LE(std::abs(back.left - pixels.left), conversion.baseUnits().cx / 4 + 1) << "pixels come back to the nearest unit";
+    EXPECT_LE(std::abs(back.left - pixels.left), conversion.baseUnits().cx / 4 + 1)
+        << "pixels come back to the nearest unit";
     EXPECT_LE(std::abs(back.bottom - pixels.bottom), conversion.baseUnits().cy / 8 + 1);
 }
 

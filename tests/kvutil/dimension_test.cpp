@@ -47,9 +47,15 @@ TEST(NumberTest, GetIntValueRoundsByTheGivenConstant) {
         int expected;
     };
     const Case cases[] = {
-        {2.7, 0, 2},          {-2.7, 0, -2},        {2.5, 0.499999, 2},  {2.500001, 0.499999, 3},
-        {-2.6, 0.499999, -3}, {2.5, 0.5, 3},        {1e12, 0, std::numeric_limits<int>::max()},
-        {-1e12, 0, std::numeric_limits<int>::min()}, {std::nan(""), 0.5, 0},
+        {2.7, 0, 2},
+        {-2.7, 0, -2},
+        {2.5, 0.499999, 2},
+        {2.500001, 0.499999, 3},
+        {-2.6, 0.499999, -3},
+        {2.5, 0.5, 3},
+        {1e12, 0, std::numeric_limits<int>::max()},
+        {-1e12, 0, std::numeric_limits<int>::min()},
+        {std::nan(""), 0.5, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Number::GetIntValue(c.value, c.rounding), c.expected) << c.value << " " << c.rounding;

@@ -14,7 +14,7 @@ void createPage() {
     KV_THROW(ExceptionTabCreationFailure, 7, L"no page handle");
 }
 
-}  // namespace
+} // namespace
 
 TEST(KorvanExceptionTest, CarriesOriginDebugTextAndTheLiveContexts) {
     try {
@@ -54,8 +54,10 @@ TEST(KorvanExceptionTest, DisplayMessageNamesWhereItWasCaughtAndWhatFailed) {
     try {
         createPage();
     } catch (const std::exception& e) {
-        const CKString text = KorvanException::BuildDisplayMessage(e, "CPSUIDialogProcedure", 321, "/src/kvgui/guidll/uitabmanager.cpp");
-        EXPECT_EQ(text.Find(L"Function: CPSUIDialogProcedure\nLine: 321\nFile: uitabmanager.cpp\n"), 0) << text.ToUtf8();
+        const CKString text =
+            KorvanException::BuildDisplayMessage(e, "CPSUIDialogProcedure", 321, "/src/kvgui/guidll/uitabmanager.cpp");
+        EXPECT_EQ(text.Find(L"Function: CPSUIDialogProcedure\nLine: 321\nFile: uitabmanager.cpp\n"), 0)
+            << text.ToUtf8();
         EXPECT_GE(text.Find(L"*Throwing* ExceptionTabCreationFailure: no page handle"), 0);
         EXPECT_GE(text.Find(L"During UIManager::initializeForCPSUI (uimanager, line 189), code 31517"), 0);
     }

@@ -27,8 +27,8 @@ TEST(KorvanUtilitiesTest, PrinterNameBecomesOneSafeKeySegment) {
 
 TEST(KorvanUtilitiesTest, DifferentPrinterNamesGiveDifferentKeys) {
     // Names that a plain substitution of separators would merge.
-    const wchar_t* names[] = {L"a\\b", L"a/b", L"a%5Cb", L"a%2Fb", L"a_b", L"a,b", L"a..b", L"a%2E%2Eb",
-                              L"a.b", L"", L"%", L"%25"};
+    const wchar_t* names[] = {L"a\\b", L"a/b",      L"a%5Cb", L"a%2Fb", L"a_b", L"a,b",
+                              L"a..b", L"a%2E%2Eb", L"a.b",   L"",      L"%",   L"%25"};
     std::set<CKString> keys;
     for (const wchar_t* name : names) {
         const CKString key = KorvanUtilities::ConvertPrinterNameToRegistryKey(name);
@@ -42,10 +42,21 @@ TEST(KorvanUtilitiesTest, DifferentPrinterNamesGiveDifferentKeys) {
 
 TEST(KorvanUtilitiesTest, EmailAddresses) {
     const wchar_t* valid[] = {L"user@example.com", L"first.last+tag@mail.example.co.uk", L"o'neil@ex-ample.org"};
-    const wchar_t* invalid[] = {L"", L"user", L"@example.com", L"user@", L"user@example", L"user@@example.com",
-                                L"a@b@example.com", L".user@example.com", L"us..er@example.com",
-                                L"user@-example.com", L"user@example.c", L"user@example.123", L"us er@example.com",
-                                L"user@exa_mple.com", L"user@example..com"};
+    const wchar_t* invalid[] = {L"",
+                                L"user",
+                                L"@example.com",
+                                L"user@",
+                                L"user@example",
+                                L"user@@example.com",
+                                L"a@b@example.com",
+                                L".user@example.com",
+                                L"us..er@example.com",
+                                L"user@-example.com",
+                                L"user@example.c",
+                                L"user@example.123",
+                                L"us er@example.com",
+                                L"user@exa_mple.com",
+                                L"user@example..com"};
     for (const wchar_t* address : valid) {
         EXPECT_TRUE(KorvanUtilities::IsEmailAddressValid(address)) << CKString(address).ToUtf8();
     }

@@ -14,8 +14,8 @@ TEST(KProcessTest, ArgumentsReachTheChildLiterally) {
     const fs::path dir = fs::path(std::getenv("KV_HOME")) / "spawn";
     fs::create_directories(dir);
     // Each argument names one file; a shell would split, expand or run parts of them.
-    const std::vector<std::string> names = {"two words", "a;touch injected", "$(id)", "`id`", "*", "q\"uo'te",
-                                            "x|y&z>w", "tab\there", "~", "$HOME"};
+    const std::vector<std::string> names = {"two words", "a;touch injected", "$(id)",     "`id`", "*",
+                                            "q\"uo'te",  "x|y&z>w",          "tab\there", "~",    "$HOME"};
     std::vector<CKString> arguments;
     for (const std::string& name : names) {
         arguments.emplace_back((dir / name).string());

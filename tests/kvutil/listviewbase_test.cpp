@@ -28,7 +28,8 @@ protected:
         ASSERT_EQ(list.addColumn(L"Pages", 60, LVCFMT_RIGHT, ListViewBase::SortKind::Number), kPages);
         // data = 100 + the order of insertion
         const std::vector<std::vector<CKString>> rows = {
-            {L"report", L"12"}, {L"Invoice", L"9"}, {L"", L"3"}, {L"agenda", L""}, {L"memo", L"n/a"}, {L"Report", L"12"},
+            {L"report", L"12"}, {L"Invoice", L"9"}, {L"", L"3"},
+            {L"agenda", L""},   {L"memo", L"n/a"},  {L"Report", L"12"},
         };
         for (size_t i = 0; i < rows.size(); ++i) {
             ASSERT_EQ(list.addRow(rows[i], static_cast<LPARAM>(100 + i)), static_cast<int>(i));
@@ -70,10 +71,16 @@ TEST_F(ListViewBaseTest, SortsByAColumnWithTheRowsDataFollowing) {
         std::vector<LPARAM> expected;
     };
     const std::vector<Case> cases = {
-        {"names ignore case, equal names keep insertion order, blank last", kName, true, {103, 101, 104, 100, 105, 102}},
+        {"names ignore case, equal names keep insertion order, blank last",
+         kName,
+         true,
+         {103, 101, 104, 100, 105, 102}},
         {"descending names, blank still last", kName, false, {100, 105, 104, 101, 103, 102}},
         {"pages by value, not by text; text after numbers", kPages, true, {102, 101, 100, 105, 104, 103}},
-        {"descending pages, text before numbers as the mirror of ascending", kPages, false, {104, 100, 105, 101, 102, 103}},
+        {"descending pages, text before numbers as the mirror of ascending",
+         kPages,
+         false,
+         {104, 100, 105, 101, 102, 103}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +113,8 @@ TEST_F(ListViewBaseTest, SelectionFollowsTheUserAndSurvivesSorting) {
     ui.selectListViewItem(list.getHwnd(), 4);
     EXPECT_EQ(list.getSelectedRow(), 4);
     EXPECT_EQ(list.getRowData(4), 104);
-    EXPECT_NE(std::find(parent.log.begin(), parent.log.end(), "notify 300 " + std::to_string(static_cast<int>(LVN_ITEMCHANGED))),
+    EXPECT_NE(std::find(parent.log.begin(), parent.log.end(),
+                        "notify 300 " + std::to_string(static_cast<int>(LVN_ITEMCHANGED))),
               parent.log.end());
 
     list.sortByColumn(kName, true);

@@ -73,8 +73,16 @@ TEST(MicrosoftXmlParser, LoadsFilesAndBytesInTheirOwnEncoding) {
 
 TEST(MicrosoftXmlParser, AMalformedDocumentIsAClearErrorAndLeavesNothingLoaded) {
     const char* const malformed[] = {
-        "", "   ", "text only", "<a>", "<a></b>", "<a x='1' x='2'/>", "<a>&undeclared;</a>", "<a/><b/>",
-        "<a>\xFF\xFE</a>", "<?xml version='1.0'?>",
+        "",
+        "   ",
+        "text only",
+        "<a>",
+        "<a></b>",
+        "<a x='1' x='2'/>",
+        "<a>&undeclared;</a>",
+        "<a/><b/>",
+        "<a>\xFF\xFE</a>",
+        "<?xml version='1.0'?>",
     };
     for (const char* text : malformed) {
         MicrosoftXmlParser parser;
@@ -92,15 +100,15 @@ TEST(MicrosoftXmlParser, AMalformedDocumentIsAClearErrorAndLeavesNothingLoaded) 
 TEST(MicrosoftXmlParser, DocumentsDeclaringEntitiesAreRefusedBeforeAnythingExpands) {
     const std::filesystem::path secret = std::filesystem::path(std::getenv("KV_HOME")) / "secret.txt";
     SimpleFile::WriteAll(secret, "TOP-SECRET");
-    const std::string external = "<?xml version='1.0'?><!DOCTYPE a [<!ENTITY x SYSTEM 'file://" + secret.string() +
-                                 "'>]><a>&x;</a>";
+    const std::string external =
+        "<?xml version='1.0'?><!DOCTYPE a [<!ENTITY x SYSTEM 'file://" + secret.string() + "'>]><a>&x;</a>";
     const std::string laughs =
         "<?xml version='1.0'?><!DOCTYPE lolz [<!ENTITY lol 'lol'>"
         "<!ENTITY lol1 '&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;'>"
         "<!ENTITY lol2 '&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;'>"
         "<!ENTITY lol3 '&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;'>]><lolz>&lol3;</lolz>";
-    const std::string parameter = "<?xml version='1.0'?><!DOCTYPE a [<!ENTITY % p SYSTEM 'file://" +
-                                  secret.string() + "'> %p;]><a/>";
+    const std::string parameter =
+        "<?xml version='1.0'?><!DOCTYPE a [<!ENTITY % p SYSTEM 'file://" + secret.string() + "'> %p;]><a/>";
     const std::string unparsed = "<!DOCTYPE a [<!NOTATION n SYSTEM 'n'><!ENTITY u SYSTEM 'u' NDATA n>]><a/>";
     for (const std::string& attack : {external, laughs, parameter, unparsed}) {
         MicrosoftXmlParser parser;
@@ -123,8 +131,8 @@ TEST(MicrosoftXmlParser, AnExternalDtdIsNeverRead) {
         parser.LoadFromBytes("<!DOCTYPE a SYSTEM 'file://" + dtd.string() + "'><a>&x;</a>");
         EXPECT_EQ(parser.GetDocumentElement().GetText().ToUtf8().find("FROM-THE-DTD"), std::string::npos);
     } catch (const ExceptionXmlParse&) {
-        SUCCEED();  // refusing the unknown entity is as good as not reading the DTD
+        SUCCEED(); // refusing the unknown entity is as good as not reading the DTD
     }
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,7 @@ TEST(OwnedCriticalResourceTest, GuardsSharedDataAndMayBeTakenAgainByItsHolder) {
         workers.emplace_back([&] {
             for (int i = 0; i < 10000; ++i) {
                 OwnedCriticalResource outer(lock, "worker", 1);
-                OwnedCriticalResource inner(lock, "worker", 2);  // re-entry must not deadlock
+                OwnedCriticalResource inner(lock, "worker", 2); // re-entry must not deadlock
                 ++counter;
             }
         });

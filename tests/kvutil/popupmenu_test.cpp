@@ -31,7 +31,8 @@ protected:
     // Whether the owner's own procedure gets owner-drawn requests again.
     bool ownerAnswersItsOwnMessages() {
         const size_t before = parent.measured.size();
-        MEASUREITEMSTRUCT measure{ODT_MENU, 0, kLetter, 0, 0, reinterpret_cast<ULONG_PTR>(&menu.getItems()[kLetterEntry])};
+        MEASUREITEMSTRUCT measure{ODT_MENU, 0, kLetter,
+                                  0,        0, reinterpret_cast<ULONG_PTR>(&menu.getItems()[kLetterEntry])};
         SendMessageW(parent.hwnd, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
         return parent.measured.size() == before + 1;
     }
@@ -68,7 +69,7 @@ TEST_F(PopupMenuTest, DismissingChoosesNothing) {
 }
 
 TEST_F(PopupMenuTest, GreyedEntryCannotBeChosenAndTheOwnerIsGivenBackAnyway) {
-    ui.chooseMenuItem(static_cast<UINT>(kEnvelope));  // by number as well as by text
+    ui.chooseMenuItem(static_cast<UINT>(kEnvelope)); // by number as well as by text
     EXPECT_THROW(menu.track(POINT{0, 0}), AutomationError);
     EXPECT_TRUE(ownerAnswersItsOwnMessages());
 }
@@ -83,7 +84,9 @@ TEST_F(PopupMenuTest, AppearsAtItsAnchorGivenInDialogUnitsOfTheOwner) {
     DialogConversion conversion;
     conversion.initDialogConversions(parent.hwnd);
     RECT shownAt{};
-    ui.then("note where the menu is", [&](platform::Automation& a) { GetWindowRect(a.front(), &shownAt); }).dismissMenu();
+    ui.then("note where the menu is", [&](platform::Automation& a) {
+          GetWindowRect(a.front(), &shownAt);
+      }).dismissMenu();
     menu.trackAtDialogUnits(POINT{30, 20}, conversion);
 
     POINT expected = conversion.dialogUnitsToPixels(POINT{30, 20});
@@ -117,8 +120,8 @@ TEST_F(PopupMenuTest, DrawsStateColoursAndTheCheckMarkOnTheReadingSide) {
         Entry entry;
         UINT state;
         bool rightToLeft;
-        int background;    // colour far from the text
-        int frame;         // colour of the top-left corner
+        int background; // colour far from the text
+        int frame;      // colour of the top-left corner
         bool tickLeft;
         bool tickRight;
     };
@@ -135,21 +138,28 @@ TEST_F(PopupMenuTest, DrawsStateColoursAndTheCheckMarkOnTheReadingSide) {
         TextResourceLoader::SetCurrentLanguage(c.rightToLeft ? L"ar" : L"en-us");
         MemoryCanvas canvas(kWidth, kHeight, RGB(1, 2, 3));
         const PopupMenuData& item = menu.getItems()[c.entry];
-        const DRAWITEMSTRUCT draw{ODT_MENU, 0, item.commandId, ODA_DRAWENTIRE, c.state, nullptr, canvas.dc(),
-                                  RECT{0, 0, kWidth, kHeight}, reinterpret_cast<ULONG_PTR>(&item)};
+        const DRAWITEMSTRUCT draw{ODT_MENU,
+                                  0,
+                                  item.commandId,
+                                  ODA_DRAWENTIRE,
+                                  c.state,
+                                  nullptr,
+                                  canvas.dc(),
+                                  RECT{0, 0, kWidth, kHeight},
+                                  reinterpret_cast<ULONG_PTR>(&item)};
         ASSERT_TRUE(menu.drawItem(draw));
         const int backgroundX = c.rightToLeft ? checkWidth + 2 : kWidth - 3;
         EXPECT_EQ(canvas.at(backgroundX, kHeight / 2), GetSysColor(c.background));
         EXPECT_EQ(canvas.at(0, 0), GetSysColor(c.frame));
-        const COLORREF ink = GetSysColor(item.greyed ? COLOR_GRAYTEXT : (c.state & ODS_SELECTED ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+        const COLORREF ink =
+            GetSysColor(item.greyed ? COLOR_GRAYTEXT : (c.state & ODS_SELECTED ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
         EXPECT_EQ(canvas.count(ink, leftCheck) > 0, c.tickLeft);
         EXPECT_EQ(canvas.count(ink, rightCheck) > 0, c.tickRight);
         // Inside the frame, on the text's side of the check area.
-        const RECT textArea = c.rightToLeft ? RECT{1, 1, kWidth - checkWidth, kHeight - 1}
-                                            : RECT{checkWidth, 1, kWidth - 1, kHeight - 1};
+        const RECT textArea =
+            c.rightToLeft ? RECT{1, 1, kWidth - checkWidth, kHeight - 1} : RECT{checkWidth, 1, kWidth - 1, kHeight - 1};
         const int areaPixels = (textArea.right - textArea.left) * (textArea.bottom - textArea.top);
-        EXPECT_GT(areaPixels - canvas.count(GetSysColor(c.background), textArea), 0)
-            << "the text is drawn";
+        EXPECT_GT(areaPixels - canvas.count(GetSysColor(c.background), textArea), 0) << "the text is drawn";
     }
 }
 
@@ -181,7 +191,14 @@ TEST_F(PopupMenuTest, EntryImageIsDrawnAfterTheCheckAreaWithItsGreenTransparent)
     EXPECT_GE(pictured.itemHeight, static_cast<UINT>(kSide));
 
     MemoryCanvas canvas(160, 22);
-    const DRAWITEMSTRUCT draw{ODT_MENU, 0, kLetter, ODA_DRAWENTIRE, 0, nullptr, canvas.dc(), RECT{0, 0, 160, 22},
+    const DRAWITEMSTRUCT draw{ODT_MENU,
+                              0,
+                              kLetter,
+                              ODA_DRAWENTIRE,
+                              0,
+                              nullptr,
+                              canvas.dc(),
+                              RECT{0, 0, 160, 22},
                               reinterpret_cast<ULONG_PTR>(&item)};
     ASSERT_TRUE(imageMenu.drawItem(draw));
     const int left = GetSystemMetrics(SM_CXMENUCHECK);

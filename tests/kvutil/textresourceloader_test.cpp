@@ -12,16 +12,15 @@
 namespace fs = std::filesystem;
 
 TEST(StringTableTest, ReadsEntriesCommentsAndEscapes) {
-    const StringTable table = StringTable::Parse(
-        "\xEF\xBB\xBF# comment\r\n"
-        "\n"
-        "   # indented comment\n"
-        "539\tinches\r\n"
-        "2493    mm\n"
-        "10 Line one\\nLine two\\tand a \\\\ backslash\n"
-        "11 \n"
-        "12 K\xC3\xB6ln",
-        "en-us.strings");
+    const StringTable table = StringTable::Parse("\xEF\xBB\xBF# comment\r\n"
+                                                 "\n"
+                                                 "   # indented comment\n"
+                                                 "539\tinches\r\n"
+                                                 "2493    mm\n"
+                                                 "10 Line one\\nLine two\\tand a \\\\ backslash\n"
+                                                 "11 \n"
+                                                 "12 K\xC3\xB6ln",
+                                                 "en-us.strings");
     EXPECT_EQ(table.size(), 5u);
     EXPECT_EQ(*table.Find(539), L"inches");
     EXPECT_EQ(*table.Find(2493), L"mm");
@@ -79,8 +78,8 @@ TEST_F(TextResourceLoaderTest, LoadsTheCurrentLanguageWithEnglishFallback) {
     EXPECT_EQ(TextResourceLoader::GetCurrentLanguage(), L"de");
     EXPECT_EQ(TextResourceLoader::LoadStringW(2), L"Abbrechen");
     TextResourceLoader::SetCurrentLanguage(L"ar");
-    EXPECT_EQ(TextResourceLoader::LoadStringW(1), L"OK");  // missing in Arabic
-    TextResourceLoader::SetCurrentLanguage(L"fr");            // no file at all
+    EXPECT_EQ(TextResourceLoader::LoadStringW(1), L"OK"); // missing in Arabic
+    TextResourceLoader::SetCurrentLanguage(L"fr");        // no file at all
     EXPECT_EQ(TextResourceLoader::LoadStringW(2), L"Cancel");
 }
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -273,7 +273,7 @@ TEST(UserStoreProcesses, AWriterKilledMidWriteLeavesTheOldOrTheNewValue) {
     int status = 0;
     waitpid(writer, &status, 0);
     for (std::int32_t n = 0; read(pipeEnds[0], &n, sizeof n) == sizeof n;) {
-        committed = n;  // reports still in the pipe
+        committed = n; // reports still in the pipe
     }
     close(pipeEnds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped before it was killed";
@@ -338,4 +338,4 @@ TEST(UserStoreThreads, ThreadsWritingAtOnceAllSucceed) {
     }
 }
 
-}  // namespace
+} // namespace

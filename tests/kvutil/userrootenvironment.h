@@ -32,8 +32,7 @@ private:
 // A fresh, empty per-user root below the test process's root, in force while it lives.
 class ScopedUserRoot {
 public:
-    explicit ScopedUserRoot(const std::string& name)
-        : path_(std::filesystem::path(std::getenv("KV_HOME")) / name) {
+    explicit ScopedUserRoot(const std::string& name) : path_(std::filesystem::path(std::getenv("KV_HOME")) / name) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
         environment_.set("KV_HOME", path_.c_str());

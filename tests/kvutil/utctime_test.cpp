@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 TEST(UtcTimeTest, Iso8601RoundTrip) {
-    const UtcTime leapDay(951782400 + 3723);  // 2000-02-29 01:02:03
+    const UtcTime leapDay(951782400 + 3723); // 2000-02-29 01:02:03
     EXPECT_EQ(leapDay.ToIso8601(), L"2000-02-29T01:02:03Z");
     EXPECT_EQ(UtcTime::FromIso8601(L"2000-02-29T01:02:03Z"), leapDay);
     EXPECT_EQ(UtcTime(0).ToIso8601(), L"1970-01-01T00:00:00Z");

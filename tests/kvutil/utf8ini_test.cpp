@@ -91,7 +91,8 @@ TEST(Utf8IniDocument, WritesChangeOnlyWhatTheyMustAndKeepEveryOtherLine) {
          },
          "[A]\nk=1\n"},
         {"malformed lines kept", "junk=before\n[A]\nno equals\n=no key\n[broken\nk=1\n\x01\xFF\n",
-         [](Utf8IniDocument& d) { d.SetValue("A", "k", "2"); }, "junk=before\n[A]\nno equals\n=no key\n[broken\nk=2\n\x01\xFF\n"},
+         [](Utf8IniDocument& d) { d.SetValue("A", "k", "2"); },
+         "junk=before\n[A]\nno equals\n=no key\n[broken\nk=2\n\x01\xFF\n"},
     };
     for (const WriteCase& c : cases) {
         Utf8IniDocument document = Utf8IniDocument::Parse(c.before);
@@ -113,7 +114,8 @@ TEST(Utf8IniDocument, RefusesTextThatWouldChangeTheFileStructure) {
 }
 
 TEST(Utf8IniDocument, ListsSectionsAndKeysOnceEachInFileOrder) {
-    const Utf8IniDocument document = Utf8IniDocument::Parse("[General]\nNextID=3\n[1]\nName=a\nText=b\nNAME=c\n[general]\n[2]\n");
+    const Utf8IniDocument document =
+        Utf8IniDocument::Parse("[General]\nNextID=3\n[1]\nName=a\nText=b\nNAME=c\n[general]\n[2]\n");
     EXPECT_EQ(document.SectionNames(), (std::vector<std::string>{"General", "1", "2"}));
     EXPECT_EQ(document.KeyNames("1"), (std::vector<std::string>{"Name", "Text"}));
     EXPECT_TRUE(document.KeyNames("missing").empty());
@@ -161,7 +163,8 @@ TEST_F(Utf8IniFile, APathFormedWithBackslashesNamesTheFileInItsFolder) {
 TEST_F(Utf8IniFile, NumbersAreTheValuesLeadingDecimalDigits) {
     SimpleFile::WriteAll(path_, "[N]\na=12\nb=-3\nc=+4\nd=abc\ne=7x\n");
     const UTF8Ini ini(CKString(path_.string()));
-    const std::pair<const wchar_t*, int> cases[] = {{L"a", 12}, {L"b", -3}, {L"c", 4}, {L"d", 0}, {L"e", 7}, {L"f", 99}};
+    const std::pair<const wchar_t*, int> cases[] = {{L"a", 12}, {L"b", -3}, {L"c", 4},
+                                                    {L"d", 0},  {L"e", 7},  {L"f", 99}};
     for (const auto& [key, expected] : cases) {
         EXPECT_EQ(ini.GetInt(L"N", key, 99), expected) << CKString(key).ToUtf8();
     }
@@ -218,7 +221,8 @@ TEST_F(Utf8IniFile, ProcessesWritingTheSameFileAtOnceLoseNoChange) {
             try {
                 UTF8Ini ini(CKString(path_.string()));
                 for (int k = 0; k < kKeys; ++k) {
-                    ini.WriteString(L"Writer" + CKString(std::to_wstring(p)), L"Key" + CKString(std::to_wstring(k)), L"v");
+                    ini.WriteString(L"Writer" + CKString(std::to_wstring(p)), L"Key" + CKString(std::to_wstring(k)),
+                                    L"v");
                 }
             } catch (...) {
                 _exit(1);
@@ -245,4 +249,4 @@ TEST_F(Utf8IniFile, ARefusedValueLeavesTheFileUnchanged) {
     EXPECT_EQ(content(), "[1]\nName=a\n");
 }
 
-}  // namespace
+} // namespace

@@ -16,10 +16,14 @@ struct ComparisonWord {
 };
 
 constexpr ComparisonWord kComparisons[] = {
-    {"=", Comparison::Equal},         {"!=", Comparison::NotEqual},
-    {"<", Comparison::Less},          {"<=", Comparison::LessOrEqual},
-    {">", Comparison::Greater},       {">=", Comparison::GreaterOrEqual},
-    {"specified", Comparison::IsSpecified}, {"unspecified", Comparison::IsNotSpecified},
+    {"=", Comparison::Equal},
+    {"!=", Comparison::NotEqual},
+    {"<", Comparison::Less},
+    {"<=", Comparison::LessOrEqual},
+    {">", Comparison::Greater},
+    {">=", Comparison::GreaterOrEqual},
+    {"specified", Comparison::IsSpecified},
+    {"unspecified", Comparison::IsNotSpecified},
 };
 
 bool isOrdering(Comparison comparison) {
@@ -27,13 +31,9 @@ bool isOrdering(Comparison comparison) {
            comparison == Comparison::Greater || comparison == Comparison::GreaterOrEqual;
 }
 
-bool isList(FeatureKind kind) {
-    return kind == FeatureKind::ListOfFeatures || kind == FeatureKind::ListOfValues;
-}
+bool isList(FeatureKind kind) { return kind == FeatureKind::ListOfFeatures || kind == FeatureKind::ListOfValues; }
 
-bool isNumeric(FeatureKind kind) {
-    return kind == FeatureKind::Integer || kind == FeatureKind::Dimension;
-}
+bool isNumeric(FeatureKind kind) { return kind == FeatureKind::Integer || kind == FeatureKind::Dimension; }
 
 std::vector<std::string> splitOn(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -57,7 +57,7 @@ std::vector<ConstraintDefinition> ProductConstraintParser::parse(const std::vect
         ConstraintDefinition constraint = parseBlock(section);
         if (!names.insert(constraint.name).second) {
             throw ExceptionProductFormat(fileName_, section.line, "constraint",
-                                     "constraint " + constraint.name + " is defined twice");
+                                         "constraint " + constraint.name + " is defined twice");
         }
         constraints.push_back(std::move(constraint));
     }
@@ -97,10 +97,12 @@ ConstraintDefinition ProductConstraintParser::parseBlock(const ProductSection& s
         }
     }
     if (constraint.targetPath.empty()) {
-        throw ExceptionProductFormat(fileName_, section.line, "target", "constraint " + constraint.name + " has no target");
+        throw ExceptionProductFormat(fileName_, section.line, "target",
+                                     "constraint " + constraint.name + " has no target");
     }
     if (constraint.anyOf.empty()) {
-        throw ExceptionProductFormat(fileName_, section.line, "when", "constraint " + constraint.name + " has no condition");
+        throw ExceptionProductFormat(fileName_, section.line, "when",
+                                     "constraint " + constraint.name + " has no condition");
     }
     if (valuesEntry != nullptr) {
         const ProductField field(fileName_, *valuesEntry);
@@ -152,7 +154,8 @@ std::vector<ConditionTerm> ProductConstraintParser::parseClause(const ProductFie
     return clause;
 }
 
-ConditionTerm ProductConstraintParser::parseTerm(const ProductField& field, const std::vector<std::string>& words) const {
+ConditionTerm ProductConstraintParser::parseTerm(const ProductField& field,
+                                                 const std::vector<std::string>& words) const {
     if (words.size() < 2) {
         field.fail("a condition is <feature path> <comparison> [values], joined with '&'");
     }
@@ -201,10 +204,8 @@ long long ProductConstraintParser::parseComparedValue(const ProductField& field,
         }
         return word == "yes" ? 1 : 0;
     case FeatureKind::Integer:
-    case FeatureKind::Dimension:
-        return field.integer(word, feature.minimum, feature.maximum);
-    default:
-        field.fail("feature " + feature.name + " cannot be compared with a value, only tested for specified");
+    case FeatureKind::Dimension: return field.integer(word, feature.minimum, feature.maximum);
+    default: field.fail("feature " + feature.name + " cannot be compared with a value, only tested for specified");
     }
 }
 

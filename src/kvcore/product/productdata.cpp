@@ -28,13 +28,9 @@ ProductData::ProductData(ProductCatalogue catalogue, ProductFiles files) {
     state_ = std::move(state);
 }
 
-CKString ProductData::GetModelName() const {
-    return CKString::FromUtf8(state_->catalogue.facts.modelName);
-}
+CKString ProductData::GetModelName() const { return CKString::FromUtf8(state_->catalogue.facts.modelName); }
 
-CKString ProductData::GetPrinterProductUniqueId() const {
-    return CKString::FromUtf8(state_->catalogue.facts.uniqueId);
-}
+CKString ProductData::GetPrinterProductUniqueId() const { return CKString::FromUtf8(state_->catalogue.facts.uniqueId); }
 
 int ProductData::GetControllerFamily(int controller) const {
     return controller == kOwnController ? state_->catalogue.facts.controllerFamilyValue : kNoValue;
@@ -63,9 +59,7 @@ bool ProductData::LoadFile(int kind, std::vector<unsigned char>& bytes) const {
     return it != files.end() && readProductFile(it->second.generic_string(), bytes);
 }
 
-std::filesystem::path ProductData::GetImageFolder() const {
-    return state_->catalogue.imagesDirectory;
-}
+std::filesystem::path ProductData::GetImageFolder() const { return state_->catalogue.imagesDirectory; }
 
 bool ProductData::LoadImage(const std::string& name, std::vector<unsigned char>& bytes) const {
     bytes.clear();
@@ -94,30 +88,20 @@ StringTable ProductData::GetStringTable(const std::string& language) const {
     return StringTable::Parse(text, state_->catalogue.facts.stringsFolder + "/" + chosen + ".strings");
 }
 
-bool ProductData::SupportsDeviceAddressBook() const {
-    return state_->catalogue.facts.supportsDeviceAddressBook;
-}
+bool ProductData::SupportsDeviceAddressBook() const { return state_->catalogue.facts.supportsDeviceAddressBook; }
 
-bool ProductData::GetFinisherType() const {
-    return !state_->catalogue.facts.finisherType.empty();
-}
+bool ProductData::GetFinisherType() const { return !state_->catalogue.facts.finisherType.empty(); }
 
-CKString ProductData::GetFinisherTypeName() const {
-    return CKString::FromUtf8(state_->catalogue.facts.finisherType);
-}
+CKString ProductData::GetFinisherTypeName() const { return CKString::FromUtf8(state_->catalogue.facts.finisherType); }
 
-bool ProductData::IsKCPTSupported() const {
-    return state_->catalogue.facts.kcptSupported;
-}
+bool ProductData::IsKCPTSupported() const { return state_->catalogue.facts.kcptSupported; }
 
 bool ProductData::GetPrintKcptAttributesType(const std::string& type) const {
     const auto& types = state_->catalogue.facts.kcptAttributeTypes;
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-void* ProductData::GetAssociatedPrinterHandle() const {
-    return state_->printer.handle;
-}
+void* ProductData::GetAssociatedPrinterHandle() const { return state_->printer.handle; }
 
 bool ProductData::readProductFile(const std::string& relativePath, std::vector<unsigned char>& bytes) const {
     if (!state_->files.contains(relativePath)) {

@@ -12,8 +12,8 @@
 namespace kvcore {
 namespace {
 
-const std::set<std::string, std::less<>> kKcptAttributeTypes = {
-    "full-support", "covers-inserts-exceptions", "covers-inserts-exceptions-jobordercount"};
+const std::set<std::string, std::less<>> kKcptAttributeTypes = {"full-support", "covers-inserts-exceptions",
+                                                                "covers-inserts-exceptions-jobordercount"};
 
 constexpr int kFirstFlavour = 8430;
 constexpr int kLastFlavour = 8434;
@@ -22,7 +22,8 @@ constexpr int kMaxInfoNumber = 9999;
 
 bool isUniqueId(const std::string& text) {
     return text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) {
-               return std::isupper(static_cast<unsigned char>(c)) != 0 || std::isdigit(static_cast<unsigned char>(c)) != 0;
+               return std::isupper(static_cast<unsigned char>(c)) != 0 ||
+                      std::isdigit(static_cast<unsigned char>(c)) != 0;
            });
 }
 
@@ -58,7 +59,8 @@ std::string folderName(const ProductField& field) {
 
 } // namespace
 
-ProductFactsFile ProductFactsParser::parse(const std::vector<ProductSection>& sections, const ProductFiles& files) const {
+ProductFactsFile ProductFactsParser::parse(const std::vector<ProductSection>& sections,
+                                           const ProductFiles& files) const {
     ProductFactsFile out;
     std::set<std::string, std::less<>> seen;
     for (const ProductSection& section : sections) {
@@ -173,7 +175,8 @@ void ProductFactsParser::readInfo(const ProductSection& section, ProductFacts& f
     }
 }
 
-void ProductFactsParser::readFiles(const ProductSection& section, ProductFacts& facts, const ProductFiles& files) const {
+void ProductFactsParser::readFiles(const ProductSection& section, ProductFacts& facts,
+                                   const ProductFiles& files) const {
     checkKeys(fileName_, section, {});
     for (const ProductEntry& entry : section.entries) {
         const ProductField field(fileName_, entry);

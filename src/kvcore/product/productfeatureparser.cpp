@@ -1,9 +1,9 @@
 #include "productfeatureparser.h"
 
 #include "kvcore/productformatexception.h"
+#include "kvutil/ckstring.h"
 #include "productfield.h"
 #include "productnames.h"
-#include "kvutil/ckstring.h"
 
 #include <algorithm>
 #include <functional>
@@ -40,9 +40,7 @@ const std::vector<KindInfo>& kinds() {
 const std::set<std::string, std::less<>> kCommonKeys = {"kind", "disabled", "hidden", "required", "info", "specified"};
 const std::set<std::string, std::less<>> kRepeatableKeys = {"value"};
 
-bool isList(FeatureKind kind) {
-    return kind == FeatureKind::ListOfFeatures || kind == FeatureKind::ListOfValues;
-}
+bool isList(FeatureKind kind) { return kind == FeatureKind::ListOfFeatures || kind == FeatureKind::ListOfValues; }
 
 } // namespace
 
@@ -52,11 +50,11 @@ std::vector<FeatureDefinition> ProductFeatureParser::parse(const std::vector<Pro
         FeatureDefinition feature = parseBlock(section, features.size());
         if (byNumber_.count(feature.id) != 0) {
             throw ExceptionProductFormat(fileName_, section.line, "feature",
-                                     "feature number " + std::to_string(feature.id) + " is defined twice");
+                                         "feature number " + std::to_string(feature.id) + " is defined twice");
         }
         if (byName_.count(feature.name) != 0) {
             throw ExceptionProductFormat(fileName_, section.line, "feature",
-                                     "feature name " + feature.name + " is defined twice");
+                                         "feature name " + feature.name + " is defined twice");
         }
         byNumber_.emplace(feature.id, features.size());
         byName_.emplace(feature.name, features.size());
@@ -78,7 +76,7 @@ FeatureDefinition ProductFeatureParser::parseBlock(const ProductSection& section
     feature.name = header[2];
     if (!IsProductName(feature.name)) {
         throw ExceptionProductFormat(fileName_, section.line, "feature",
-                                 "'" + feature.name + "' is not a name (a letter, then letters, digits or '_')");
+                                     "'" + feature.name + "' is not a name (a letter, then letters, digits or '_')");
     }
     feature.where = {fileName_, section.line};
 
@@ -111,7 +109,8 @@ FeatureDefinition ProductFeatureParser::parseBlock(const ProductSection& section
     }
     if (feature.kind == FeatureKind::Option) {
         if (feature.values.empty()) {
-            throw ExceptionProductFormat(fileName_, section.line, "value", "option feature " + feature.name + " has no values");
+            throw ExceptionProductFormat(fileName_, section.line, "value",
+                                         "option feature " + feature.name + " has no values");
         }
         if (defaultEntry != nullptr) {
             resolveOptionDefault(feature, *defaultEntry);
@@ -211,15 +210,10 @@ void ProductFeatureParser::readOptionValue(FeatureDefinition& feature, const Pro
 void ProductFeatureParser::readDefault(FeatureDefinition& feature, const ProductEntry& entry) {
     const ProductField field(fileName_, entry);
     switch (feature.kind) {
-    case FeatureKind::Option:
-        return; // needs every value first: resolveOptionDefault
-    case FeatureKind::Boolean:
-        feature.defaultBool = field.boolean();
-        return;
+    case FeatureKind::Option: return; // needs every value first: resolveOptionDefault
+    case FeatureKind::Boolean: feature.defaultBool = field.boolean(); return;
     case FeatureKind::Integer:
-    case FeatureKind::Dimension:
-        feature.defaultInteger = field.integer(-kLimit, kLimit);
-        return;
+    case FeatureKind::Dimension: feature.defaultInteger = field.integer(-kLimit, kLimit); return;
     case FeatureKind::Range: {
         const std::vector<std::string> words = ProductText::SplitWords(entry.value);
         if (words.size() != 2) {
@@ -229,15 +223,10 @@ void ProductFeatureParser::readDefault(FeatureDefinition& feature, const Product
         feature.defaultRangeTo = field.integer(words[1], -kLimit, kLimit);
         return;
     }
-    case FeatureKind::String:
-        feature.defaultString = field.quotedText();
-        return;
-    case FeatureKind::Bytes:
-        feature.defaultBytes = field.hexBytes();
-        return;
+    case FeatureKind::String: feature.defaultString = field.quotedText(); return;
+    case FeatureKind::Bytes: feature.defaultBytes = field.hexBytes(); return;
     case FeatureKind::ListOfFeatures:
-    case FeatureKind::ListOfValues:
-        return; // no default key for lists (rejected as unknown before)
+    case FeatureKind::ListOfValues: return; // no default key for lists (rejected as unknown before)
     }
 }
 
@@ -317,9 +306,9 @@ void ProductFeatureParser::resolveMembers(std::vector<FeatureDefinition>& featur
         for (const std::string& word : list.words) {
             const auto byName = byName_.find(word);
             const bool number = ProductField::IsWholeNumber(word);
-            const auto byNumber = number ? byNumber_.find(static_cast<int>(field.integer(word, 1, kMaxFeatureNumber)))
-                                         : byNumber_.end();
-            const std::size_t index = byName != byName_.end()     ? byName->second
+            const auto byNumber =
+                number ? byNumber_.find(static_cast<int>(field.integer(word, 1, kMaxFeatureNumber))) : byNumber_.end();
+            const std::size_t index = byName != byName_.end()       ? byName->second
                                       : byNumber != byNumber_.end() ? byNumber->second
                                                                     : features.size();
             if (index == features.size()) {
@@ -344,8 +333,8 @@ void ProductFeatureParser::rejectCycles(const std::vector<FeatureDefinition>& fe
             const std::size_t next = byNumber_.at(member);
             if (state[next] == 1) {
                 throw ExceptionProductFormat(fileName_, features[index].where.line, "members",
-                                         "list " + features[index].name + " contains itself through " +
-                                             features[next].name);
+                                             "list " + features[index].name + " contains itself through " +
+                                                 features[next].name);
             }
             if (state[next] == 0 && isList(features[next].kind)) {
                 visit(next);

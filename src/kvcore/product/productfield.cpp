@@ -36,9 +36,7 @@ bool ProductField::IsWholeNumber(const std::string& word) {
     return true;
 }
 
-long long ProductField::integer(long long minimum, long long maximum) const {
-    return integer(raw(), minimum, maximum);
-}
+long long ProductField::integer(long long minimum, long long maximum) const { return integer(raw(), minimum, maximum); }
 
 long long ProductField::integer(const std::string& word, long long minimum, long long maximum) const {
     long long value = 0;

@@ -49,8 +49,7 @@ ProductFiles ProductFiles::FromDirectory(const std::filesystem::path& directory)
 ProductFiles ProductFiles::FromEmbedded(const EmbeddedProductFile* files, std::size_t count) {
     ProductFiles product;
     for (std::size_t i = 0; i < count; ++i) {
-        product.files_.emplace(files[i].path,
-                               std::string(reinterpret_cast<const char*>(files[i].data), files[i].size));
+        product.files_.emplace(files[i].path, std::string(reinterpret_cast<const char*>(files[i].data), files[i].size));
     }
     return product;
 }
@@ -61,13 +60,9 @@ ProductFiles ProductFiles::FromMemory(std::map<std::string, std::string, std::le
     return product;
 }
 
-void ProductFiles::put(const std::string& relativePath, std::string bytes) {
-    files_[relativePath] = std::move(bytes);
-}
+void ProductFiles::put(const std::string& relativePath, std::string bytes) { files_[relativePath] = std::move(bytes); }
 
-bool ProductFiles::contains(const std::string& relativePath) const {
-    return files_.find(relativePath) != files_.end();
-}
+bool ProductFiles::contains(const std::string& relativePath) const { return files_.find(relativePath) != files_.end(); }
 
 std::string_view ProductFiles::read(const std::string& relativePath) const {
     const auto it = files_.find(relativePath);

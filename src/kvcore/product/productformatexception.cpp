@@ -19,8 +19,8 @@ std::string describe(const std::string& file, int line, const std::string& field
 } // namespace
 
 ExceptionProductFormat::ExceptionProductFormat(std::string file, int line, std::string field,
-                                               const std::string& problem, const char* function,
-                                               const char* source, int sourceLine)
+                                               const std::string& problem, const char* function, const char* source,
+                                               int sourceLine)
     : KorvanException("ExceptionProductFormat", kExceptionProductFormatCode,
                       CKString::FromUtf8(describe(file, line, field, problem)), function, source, sourceLine),
       file_(std::move(file)), productLine_(line), field_(std::move(field)) {}

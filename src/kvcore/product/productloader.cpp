@@ -75,8 +75,7 @@ ProductCatalogue ProductLoader::LoadCatalogue(const ProductFiles& files) {
     const ProductFeatureIndex index(catalogue.features);
 
     ProductConstraintParser constraintParser(kConstraintsFile, index);
-    catalogue.constraints =
-        constraintParser.parse(ProductText::Parse(kConstraintsFile, files.read(kConstraintsFile)));
+    catalogue.constraints = constraintParser.parse(ProductText::Parse(kConstraintsFile, files.read(kConstraintsFile)));
 
     std::vector<ProductStringReference> references = featureParser.stringReferences();
     references.insert(references.end(), constraintParser.stringReferences().begin(),

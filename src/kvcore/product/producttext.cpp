@@ -8,13 +8,9 @@
 namespace kvcore {
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-bool isKeyCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';
-}
+bool isKeyCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-'; }
 
 ProductSection parseHeader(const std::string& fileName, std::string_view line, int number) {
     if (line.back() != ']') {

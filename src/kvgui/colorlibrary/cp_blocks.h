@@ -16,9 +16,7 @@ public:
     unsigned char* plane(int channel) const { return planes_[channel]; }
 
     // How many of the wanted pixels lie before the end of the current row.
-    long run(long wanted) const {
-        return rowWidth_ > 0 && rowWidth_ - column_ < wanted ? rowWidth_ - column_ : wanted;
-    }
+    long run(long wanted) const { return rowWidth_ > 0 && rowWidth_ - column_ < wanted ? rowWidth_ - column_ : wanted; }
 
     // Moves over pixels of the current row (at most to its end).
     void skip(long pixels) {

@@ -3,8 +3,6 @@
 
 namespace cp {
 
-void processBlocksAvx2(BlockJob& job) {
-    runBlocks(job);
-}
+void processBlocksAvx2(BlockJob& job) { runBlocks(job); }
 
 } // namespace cp

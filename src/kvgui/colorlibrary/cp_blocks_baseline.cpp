@@ -18,19 +18,13 @@ bool haveAvx2() {
 }
 } // namespace
 
-void processBlocksBaseline(BlockJob& job) {
-    runBlocks(job);
-}
+void processBlocksBaseline(BlockJob& job) { runBlocks(job); }
 
 #if !defined(KV_COLOR_AVX2)
-void processBlocksAvx2(BlockJob& job) {
-    runBlocks(job);
-}
+void processBlocksAvx2(BlockJob& job) { runBlocks(job); }
 #endif
 
-void useBaselineBlocksOnly(bool only) {
-    baselineOnly = only;
-}
+void useBaselineBlocksOnly(bool only) { baselineOnly = only; }
 
 void processBlocks(BlockJob& job) {
     if (haveAvx2() && !baselineOnly) {

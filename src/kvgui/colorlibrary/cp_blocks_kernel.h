@@ -25,12 +25,11 @@ inline vfloat load(const float* from) {
     __builtin_memcpy(&v, from, sizeof v);
     return v;
 }
-inline void store(float* to, vfloat v) {
-    __builtin_memcpy(to, &v, sizeof v);
-}
+inline void store(float* to, vfloat v) { __builtin_memcpy(to, &v, sizeof v); }
 
 // Runs step(r, g, b) on every vector of the block, in place.
-template <class Step> void forEachVector(Block& block, Step step) {
+template <class Step>
+void forEachVector(Block& block, Step step) {
     for (int v = 0; v < block.vectors; ++v) {
         const int at = v * kLanes;
         vfloat r = load(block.unit[0] + at);
@@ -99,7 +98,8 @@ vfloat membership(const Plan& plan, vfloat r, vfloat g, vfloat b) {
     return plan.invert ? 1.0f - w : w;
 }
 
-template <Adjust K> void applyMutation(const Plan& plan, Block& block) {
+template <Adjust K>
+void applyMutation(const Plan& plan, Block& block) {
     forEachVector(block, [&plan](vfloat& r, vfloat& g, vfloat& b) {
         const vfloat w = membership(plan, r, g, b);
         const vmask touched = w > 0.0f;
@@ -122,7 +122,8 @@ template <Adjust K> void applyMutation(const Plan& plan, Block& block) {
     });
 }
 
-template <int... K> void applyMutation(const Plan& plan, Block& block, std::integer_sequence<int, K...>) {
+template <int... K>
+void applyMutation(const Plan& plan, Block& block, std::integer_sequence<int, K...>) {
     using Apply = void (*)(const Plan&, Block&);
     static constexpr Apply kApply[] = {&applyMutation<static_cast<Adjust>(K)>...};
     kApply[static_cast<int>(plan.kind)](plan, block);
@@ -130,9 +131,8 @@ template <int... K> void applyMutation(const Plan& plan, Block& block, std::inte
 
 void processBlock(const BlockJob& job, Block& block) {
     if (job.curveTable != nullptr) {
-        forEachVector(block, [table = job.curveTable](vfloat& r, vfloat& g, vfloat& b) {
-            curveAndVertices(table, r, g, b);
-        });
+        forEachVector(block,
+                      [table = job.curveTable](vfloat& r, vfloat& g, vfloat& b) { curveAndVertices(table, r, g, b); });
     }
     if (job.sliders != nullptr) {
         forEachVector(block, [s = job.sliders](vfloat& r, vfloat& g, vfloat& b) { sliders(s, r, g, b); });

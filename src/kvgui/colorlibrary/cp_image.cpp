@@ -63,8 +63,7 @@ bool sameAdjacentLayout(const cp::PlaneCursor& in, const cp::PlaneCursor& out) {
     const long offsets[3] = {0, in.plane(1) - in.plane(0), in.plane(2) - in.plane(0)};
     const long low = std::min({offsets[0], offsets[1], offsets[2]});
     const long high = std::max({offsets[0], offsets[1], offsets[2]});
-    return high - low == 2 && offsets[0] != offsets[1] && offsets[1] != offsets[2] &&
-           offsets[0] != offsets[2];
+    return high - low == 2 && offsets[0] != offsets[1] && offsets[1] != offsets[2] && offsets[0] != offsets[2];
 }
 
 // With nothing to apply every byte comes back as it was (x / 255 * 255 + 0.5 truncates to x for
@@ -143,15 +142,15 @@ void cp_adjust_image_reference(unsigned char* const planes_in[3], unsigned char*
     cp_mutation_list* list = parsePhrases(phrases);
     if (pixel_count > 0 && planesGiven(planes_in) && planesGiven(planes_out)) {
         adjustPixelByPixel(cp::PlaneCursor(planes_in, row_width, row_padding),
-                           cp::PlaneCursor(planes_out, row_width, row_padding), pixel_count, curve_table,
-                           sliders, list);
+                           cp::PlaneCursor(planes_out, row_width, row_padding), pixel_count, curve_table, sliders,
+                           list);
     }
     cp_free_mutation_list(list);
 }
 
-void cp_adjust_image(unsigned char* const planes_in[3], unsigned char* const planes_out[3], int,
-                     long pixel_count, long row_width, long row_padding, const float* curve_table,
-                     const float* sliders, const char* const* phrases) {
+void cp_adjust_image(unsigned char* const planes_in[3], unsigned char* const planes_out[3], int, long pixel_count,
+                     long row_width, long row_padding, const float* curve_table, const float* sliders,
+                     const char* const* phrases) {
     cp_mutation_list* list = parsePhrases(phrases);
     if (pixel_count > 0 && planesGiven(planes_in) && planesGiven(planes_out)) {
         const cp::PlaneCursor in(planes_in, row_width, row_padding);

@@ -108,18 +108,15 @@ constexpr Member kMagnitudeList[] = {
 };
 
 constexpr Member kAdjustmentList[] = {
-    {"lighter", w::light},      {"darker", w::dark},          {"saturated", w::colorful},
-    {"vivid", w::vibrant},      {"punchy", w::vibrant},       {w::light, w::light},
-    {w::dark, w::dark},         {w::vibrant, w::vibrant},     {w::red, w::red},
-    {w::green, w::green},       {w::blue, w::blue},           {w::cyan, w::cyan},
-    {w::magenta, w::magenta},   {w::yellow, w::yellow},       {w::white, w::white},
-    {w::black, w::black},       {w::gray, w::gray},           {w::orange, w::orange},
-    {w::brown, w::brown},       {w::purple, w::purple},       {w::pink, w::pink},
-    {w::foggy, w::foggy},       {w::hazy, w::hazy},           {w::sedate, w::sedate},
-    {w::zippy, w::zippy},       {w::contrasty, w::contrasty}, {w::strong, w::strong},
-    {w::lively, w::lively},     {w::warm, w::warm},           {w::cool, w::cool},
-    {w::sunny, w::sunny},       {w::bright, w::bright},       {w::dull, w::dull},
-    {w::colorful, w::colorful}, {w::cloudy, w::cloudy},       {w::flat, w::flat},
+    {"lighter", w::light},    {"darker", w::dark},          {"saturated", w::colorful}, {"vivid", w::vibrant},
+    {"punchy", w::vibrant},   {w::light, w::light},         {w::dark, w::dark},         {w::vibrant, w::vibrant},
+    {w::red, w::red},         {w::green, w::green},         {w::blue, w::blue},         {w::cyan, w::cyan},
+    {w::magenta, w::magenta}, {w::yellow, w::yellow},       {w::white, w::white},       {w::black, w::black},
+    {w::gray, w::gray},       {w::orange, w::orange},       {w::brown, w::brown},       {w::purple, w::purple},
+    {w::pink, w::pink},       {w::foggy, w::foggy},         {w::hazy, w::hazy},         {w::sedate, w::sedate},
+    {w::zippy, w::zippy},     {w::contrasty, w::contrasty}, {w::strong, w::strong},     {w::lively, w::lively},
+    {w::warm, w::warm},       {w::cool, w::cool},           {w::sunny, w::sunny},       {w::bright, w::bright},
+    {w::dull, w::dull},       {w::colorful, w::colorful},   {w::cloudy, w::cloudy},     {w::flat, w::flat},
 };
 
 struct WordList {
@@ -127,7 +124,8 @@ struct WordList {
     std::size_t count;
 };
 
-template <std::size_t N> constexpr WordList listOf(const Member (&members)[N]) {
+template <std::size_t N>
+constexpr WordList listOf(const Member (&members)[N]) {
     return {members, N};
 }
 
@@ -135,9 +133,7 @@ template <std::size_t N> constexpr WordList listOf(const Member (&members)[N]) {
 constexpr WordList kLists[] = {{nullptr, 0},           listOf(kAdjectiveList),  listOf(kColorList),
                                listOf(kMagnitudeList), listOf(kAdjustmentList), listOf(kMakeList)};
 
-bool isSeparator(char c) {
-    return c == ' ' || c == '.' || c == ':' || c == '\t' || c == '\n' || c == '\r';
-}
+bool isSeparator(char c) { return c == ' ' || c == '.' || c == ':' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Blanks are every nonzero byte that is 32 or less read as a signed byte, so bytes from 0x80 up too.
 const char* skipBlanks(const char* text) {
@@ -160,9 +156,7 @@ std::size_t matchLength(const char* member, const char* text) {
 }
 
 // Behind the matched text and the one separator that follows it, if any.
-const char* behind(const char* end) {
-    return *end != 0 ? end + 1 : end;
-}
+const char* behind(const char* end) { return *end != 0 ? end + 1 : end; }
 
 const char* kSourceNatlang = "e:\\builds\\5.368.7.0\\mainline\\src\\uicomponent\\colorlibrary\\cp_natlang";
 
@@ -173,21 +167,20 @@ void reportNull(int line, const char* what, const char* functionLine) {
 
 // --- the operations stored in a mutation ---
 
-template <cp::ColorIndex I> void colorOp(float r, float g, float b, float* w, cp_mutation*) {
+template <cp::ColorIndex I>
+void colorOp(float r, float g, float b, float* w, cp_mutation*) {
     const cp::ColorRange& range = cp::colorRange(I);
     *w = cp::planeMembership(range.planes, range.planeCount, r, g, b);
 }
 
-template <std::size_t... I> constexpr auto makeColorOps(std::index_sequence<I...>) {
+template <std::size_t... I>
+constexpr auto makeColorOps(std::index_sequence<I...>) {
     return std::array<cp_membership_op, sizeof...(I)>{&colorOp<static_cast<cp::ColorIndex>(I)>...};
 }
-constexpr auto kColorOps =
-    makeColorOps(std::make_index_sequence<static_cast<std::size_t>(cp::ColorIndex::Count)>{});
+constexpr auto kColorOps = makeColorOps(std::make_index_sequence<static_cast<std::size_t>(cp::ColorIndex::Count)>{});
 
 void adjectiveAll(float, float, float, float*, cp_mutation*) {}
-void adjectiveInvert(float, float, float, float* w, cp_mutation*) {
-    *w = 1.0f - *w;
-}
+void adjectiveInvert(float, float, float, float* w, cp_mutation*) { *w = 1.0f - *w; }
 
 template <int LightnessRamps, int ChromaRamps>
 void adjectiveRamps(float r, float g, float b, float* w, cp_mutation* m) {
@@ -211,18 +204,12 @@ cp_membership_op adjectiveOp(const cp::Adjective& adjective) {
         return adjectiveInvert;
     }
     switch (adjective.lightnessRamps * 10 + adjective.chromaRamps) {
-    case 10:
-        return adjectiveRamps<1, 0>;
-    case 20:
-        return adjectiveRamps<2, 0>;
-    case 1:
-        return adjectiveRamps<0, 1>;
-    case 2:
-        return adjectiveRamps<0, 2>;
-    case 11:
-        return adjectiveRamps<1, 1>;
-    default:
-        return adjectiveAll;
+    case 10: return adjectiveRamps<1, 0>;
+    case 20: return adjectiveRamps<2, 0>;
+    case 1: return adjectiveRamps<0, 1>;
+    case 2: return adjectiveRamps<0, 2>;
+    case 11: return adjectiveRamps<1, 1>;
+    default: return adjectiveAll;
     }
 }
 
@@ -231,17 +218,16 @@ void adjustmentOp(float* r, float* g, float* b, float amount, cp_mutation*) {
     cp::adjust<K>(cp::targetColor(T), *r, *g, *b, amount);
 }
 
-template <std::size_t... K> constexpr auto makeAdjustmentOps(std::index_sequence<K...>) {
-    return std::array<cp_adjustment_op, sizeof...(K)>{
-        &adjustmentOp<static_cast<cp::Adjust>(K), cp::Target::None>...};
+template <std::size_t... K>
+constexpr auto makeAdjustmentOps(std::index_sequence<K...>) {
+    return std::array<cp_adjustment_op, sizeof...(K)>{&adjustmentOp<static_cast<cp::Adjust>(K), cp::Target::None>...};
 }
-template <std::size_t... T> constexpr auto makeTowardOps(std::index_sequence<T...>) {
-    return std::array<cp_adjustment_op, sizeof...(T)>{
-        &adjustmentOp<cp::Adjust::Toward, static_cast<cp::Target>(T)>...};
+template <std::size_t... T>
+constexpr auto makeTowardOps(std::index_sequence<T...>) {
+    return std::array<cp_adjustment_op, sizeof...(T)>{&adjustmentOp<cp::Adjust::Toward, static_cast<cp::Target>(T)>...};
 }
 constexpr auto kAdjustmentOps = makeAdjustmentOps(std::make_index_sequence<cp::kAdjustCount>{});
-constexpr auto kTowardOps =
-    makeTowardOps(std::make_index_sequence<static_cast<std::size_t>(cp::Target::Count)>{});
+constexpr auto kTowardOps = makeTowardOps(std::make_index_sequence<static_cast<std::size_t>(cp::Target::Count)>{});
 
 cp_adjustment_op adjustmentOpFor(const cp::Adjustment& adjustment) {
     if (adjustment.kind == cp::Adjust::Toward) {

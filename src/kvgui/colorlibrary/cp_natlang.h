@@ -10,13 +10,7 @@ extern "C" {
 #endif
 
 /* Word lists for token_nl_word. */
-enum {
-    CP_LIST_ADJECTIVE = 1,
-    CP_LIST_COLOR = 2,
-    CP_LIST_MAGNITUDE = 3,
-    CP_LIST_ADJUSTMENT = 4,
-    CP_LIST_MAKE = 5
-};
+enum { CP_LIST_ADJECTIVE = 1, CP_LIST_COLOR = 2, CP_LIST_MAGNITUDE = 3, CP_LIST_ADJUSTMENT = 4, CP_LIST_MAKE = 5 };
 
 /* Results of nl_parse_phrase besides 0 and -1. */
 enum { CP_PARSE_NO_COLOR = 3, CP_PARSE_NO_MAGNITUDE = 4, CP_PARSE_NO_ADJUSTMENT = 5 };
@@ -40,14 +34,14 @@ int cp_apply_mutations(float* r, float* g, float* b, float softness, cp_mutation
    advancing 3 bytes per pixel; after every row_width pixels row_padding bytes are skipped on all
    six. curve_table (19 floats), sliders (6 floats) and phrases (NULL-terminated) are optional. */
 void cp_adjust_image(unsigned char* const planes_in[3], unsigned char* const planes_out[3], int pixel_stride,
-                     long pixel_count, long row_width, long row_padding, const float* curve_table,
-                     const float* sliders, const char* const* phrases);
+                     long pixel_count, long row_width, long row_padding, const float* curve_table, const float* sliders,
+                     const char* const* phrases);
 
 /* The same pipeline one pixel at a time through the mutations' own operations: the reference
    the fast path is checked against. */
-void cp_adjust_image_reference(unsigned char* const planes_in[3], unsigned char* const planes_out[3],
-                               int pixel_stride, long pixel_count, long row_width, long row_padding,
-                               const float* curve_table, const float* sliders, const char* const* phrases);
+void cp_adjust_image_reference(unsigned char* const planes_in[3], unsigned char* const planes_out[3], int pixel_stride,
+                               long pixel_count, long row_width, long row_padding, const float* curve_table,
+                               const float* sliders, const char* const* phrases);
 
 #ifdef __cplusplus
 }

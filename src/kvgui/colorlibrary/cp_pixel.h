@@ -25,19 +25,15 @@ using vfloat = float __attribute__((vector_size(kLanes * sizeof(float))));
 using vmask = int32_t __attribute__((vector_size(kLanes * sizeof(int32_t))));
 using vdouble = double __attribute__((vector_size(kLanes * sizeof(double))));
 
-template <class V> using Mask = decltype(V{} < V{});
+template <class V>
+using Mask = decltype(V{} < V{});
 
-inline float select(bool mask, float a, float b) {
-    return mask ? a : b;
-}
+inline float select(bool mask, float a, float b) { return mask ? a : b; }
 inline vfloat select(vmask mask, vfloat a, vfloat b) {
-    return reinterpret_cast<vfloat>((mask & reinterpret_cast<vmask>(a)) |
-                                    (~mask & reinterpret_cast<vmask>(b)));
+    return reinterpret_cast<vfloat>((mask & reinterpret_cast<vmask>(a)) | (~mask & reinterpret_cast<vmask>(b)));
 }
 
-inline bool any(bool mask) {
-    return mask;
-}
+inline bool any(bool mask) { return mask; }
 inline bool any(vmask mask) {
     uint64_t halves[kLanes / 2];
     __builtin_memcpy(halves, &mask, sizeof halves);
@@ -48,14 +44,11 @@ inline bool any(vmask mask) {
     return folded != 0;
 }
 
-inline bool both(bool a, bool b) {
-    return a && b;
-}
-inline vmask both(vmask a, vmask b) {
-    return a & b;
-}
+inline bool both(bool a, bool b) { return a && b; }
+inline vmask both(vmask a, vmask b) { return a & b; }
 
-template <class V> inline V splat(float x) {
+template <class V>
+inline V splat(float x) {
     if constexpr (sizeof(V) == sizeof(float)) {
         return x;
     } else {
@@ -69,34 +62,39 @@ template <class V> inline V splat(float x) {
 
 // The mean is taken in double precision and stored as float.
 inline float mean3(float r, float g, float b) {
-    return static_cast<float>((static_cast<double>(r) + static_cast<double>(g) + static_cast<double>(b)) /
-                              3.0);
+    return static_cast<float>((static_cast<double>(r) + static_cast<double>(g) + static_cast<double>(b)) / 3.0);
 }
 inline vfloat mean3(vfloat r, vfloat g, vfloat b) {
-    const vdouble sum = __builtin_convertvector(r, vdouble) + __builtin_convertvector(g, vdouble) +
-                        __builtin_convertvector(b, vdouble);
+    const vdouble sum =
+        __builtin_convertvector(r, vdouble) + __builtin_convertvector(g, vdouble) + __builtin_convertvector(b, vdouble);
     return __builtin_convertvector(sum / 3.0, vfloat);
 }
 
-template <class V> inline V max2(V a, V b) {
+template <class V>
+inline V max2(V a, V b) {
     return select(b > a, b, a);
 }
-template <class V> inline V min2(V a, V b) {
+template <class V>
+inline V min2(V a, V b) {
     return select(b < a, b, a);
 }
-template <class V> inline V clamp01(V x) {
+template <class V>
+inline V clamp01(V x) {
     return select(x < 0.0f, splat<V>(0.0f), select(x > 1.0f, splat<V>(1.0f), x));
 }
-template <class V> inline V chroma(V r, V g, V b) {
+template <class V>
+inline V chroma(V r, V g, V b) {
     return max2(max2(r, g), b) - min2(min2(r, g), b);
 }
 
-template <class V> inline Mask<V> outsideUnit(V r, V g, V b) {
+template <class V>
+inline Mask<V> outsideUnit(V r, V g, V b) {
     return (r < 0.0f) | (r > 1.0f) | (g < 0.0f) | (g > 1.0f) | (b < 0.0f) | (b > 1.0f);
 }
 
 // Membership in a range bounded by planes: the smallest plane value, 0 once any is 0 or below.
-template <class V> inline V planeMembership(const Plane* planes, int count, V r, V g, V b) {
+template <class V>
+inline V planeMembership(const Plane* planes, int count, V r, V g, V b) {
     V w = splat<V>(1.0f);
     Mask<V> outside{};
     for (int i = 0; i < count; ++i) {
@@ -109,19 +107,23 @@ template <class V> inline V planeMembership(const Plane* planes, int count, V r,
 }
 
 // A ramp lowers the membership to its own value where that is smaller, to 0 where it is not positive.
-template <class V> inline V lowerTo(V w, V t) {
+template <class V>
+inline V lowerTo(V w, V t) {
     return select(t < w, select(t <= 0.0f, splat<V>(0.0f), t), w);
 }
 
-template <class V> inline V lightnessRamp(const float ramp[2], V r, V g, V b, V w) {
+template <class V>
+inline V lightnessRamp(const float ramp[2], V r, V g, V b, V w) {
     return lowerTo(w, (((r + g) + b) - ramp[0]) * ramp[1]);
 }
-template <class V> inline V chromaRamp(const float ramp[2], V c, V w) {
+template <class V>
+inline V chromaRamp(const float ramp[2], V c, V w) {
     return lowerTo(w, (c - ramp[0]) * ramp[1]);
 }
 
 // Brings a pixel back into [0, 1] keeping its hue; softness lets part of the overshoot remain.
-template <class V> inline void fitGamut(V& r, V& g, V& b, float softness) {
+template <class V>
+inline void fitGamut(V& r, V& g, V& b, float softness) {
     const Mask<V> outside = outsideUnit(r, g, b);
     if (!any(outside)) {
         return;
@@ -161,9 +163,10 @@ template <class V> inline void fitGamut(V& r, V& g, V& b, float softness) {
 }
 
 // Pulls runaway values back before later mutations turn them into infinities.
-template <class V> inline void guardRange(V& r, V& g, V& b) {
-    const Mask<V> runaway = (r < -100000.0f) | (r > 100000.0f) | (g < -100000.0f) | (g > 100000.0f) |
-                            (b < -100000.0f) | (b > 100000.0f);
+template <class V>
+inline void guardRange(V& r, V& g, V& b) {
+    const Mask<V> runaway =
+        (r < -100000.0f) | (r > 100000.0f) | (g < -100000.0f) | (g > 100000.0f) | (b < -100000.0f) | (b > 100000.0f);
     if (!any(runaway)) {
         return;
     }
@@ -175,18 +178,21 @@ template <class V> inline void guardRange(V& r, V& g, V& b) {
 
 // --- adjustment operations; a is the amount (membership x weight) ---
 
-template <class V> inline V lightenChannel(V x, V a) {
+template <class V>
+inline V lightenChannel(V x, V a) {
     const V up = 1.0f - (1.0f - x) * (1.0f - 0.4f * a);
     const V down = x * (1.0f + 0.5f * a);
     return select(a > 0.0f, up, select(a < 0.0f, down, x));
 }
-template <class V> inline void lighten(V& r, V& g, V& b, V a) {
+template <class V>
+inline void lighten(V& r, V& g, V& b, V a) {
     r = lightenChannel(r, a);
     g = lightenChannel(g, a);
     b = lightenChannel(b, a);
 }
 
-template <class V> inline void saturate(V& r, V& g, V& b, V a) {
+template <class V>
+inline void saturate(V& r, V& g, V& b, V a) {
     const V m = mean3(r, g, b);
     r = m + (1.0f + a) * (r - m);
     g = m + (1.0f + a) * (g - m);
@@ -195,23 +201,27 @@ template <class V> inline void saturate(V& r, V& g, V& b, V a) {
 
 // Shared shape of the operations that scale the spread around the mean and move the mean:
 // x becomes spread * dx + newMean.
-template <class V> inline void respread(V& r, V& g, V& b, V m, V spread, V newMean) {
+template <class V>
+inline void respread(V& r, V& g, V& b, V m, V spread, V newMean) {
     r = spread * (r - m) + newMean;
     g = spread * (g - m) + newMean;
     b = spread * (b - m) + newMean;
 }
 
-template <class V> inline void vibrance(V& r, V& g, V& b, V a) {
+template <class V>
+inline void vibrance(V& r, V& g, V& b, V a) {
     const V m = mean3(r, g, b);
     const V mc = clamp01(m);
     respread(r, g, b, m, 1.0f + a, mc * ((1.0f + a) - a * mc));
 }
 
-template <class V> inline V contrastMean(V mc, V a) {
+template <class V>
+inline V contrastMean(V mc, V a) {
     return mc * ((1.0f - a) + (a * mc) * (3.0f - 2.0f * mc));
 }
 
-template <class V> inline void contrastCurve(V& r, V& g, V& b, V a) {
+template <class V>
+inline void contrastCurve(V& r, V& g, V& b, V a) {
     const V m = mean3(r, g, b);
     const V n = contrastMean(clamp01(m), a);
     r = (r - m) + n;
@@ -219,12 +229,14 @@ template <class V> inline void contrastCurve(V& r, V& g, V& b, V a) {
     b = (b - m) + n;
 }
 
-template <class V> inline void contrasty(V& r, V& g, V& b, V a) {
+template <class V>
+inline void contrasty(V& r, V& g, V& b, V a) {
     const V m = mean3(r, g, b);
     respread(r, g, b, m, 1.0f - 0.02f * a, contrastMean(clamp01(m), a));
 }
 
-template <class V> inline void toward(V& r, V& g, V& b, V a, const float target[3]) {
+template <class V>
+inline void toward(V& r, V& g, V& b, V a, const float target[3]) {
     const V er = r - target[0];
     const V eg = g - target[1];
     const V eb = b - target[2];
@@ -235,7 +247,8 @@ template <class V> inline void toward(V& r, V& g, V& b, V a, const float target[
 }
 
 // fog, haze and sedate: x becomes spread * dx + meanScale * mc + lift * a.
-template <class V> inline void wash(V& r, V& g, V& b, V a, float spreadLoss, float meanLoss, float lift) {
+template <class V>
+inline void wash(V& r, V& g, V& b, V a, float spreadLoss, float meanLoss, float lift) {
     const V m = mean3(r, g, b);
     const V mc = clamp01(m);
     const V spread = 1.0f - spreadLoss * a;
@@ -245,32 +258,37 @@ template <class V> inline void wash(V& r, V& g, V& b, V a, float spreadLoss, flo
     b = (spread * (b - m) + base) + lift * a;
 }
 
-template <class V> inline void strong(V& r, V& g, V& b, V a) {
+template <class V>
+inline void strong(V& r, V& g, V& b, V a) {
     const V m = mean3(r, g, b);
     const V mc = clamp01(m);
     respread(r, g, b, m, 1.0f + 0.24f * a, mc * ((1.0f - a) + a * mc));
 }
 
-template <class V> inline void warm(V& r, V& g, V& b, V a) {
+template <class V>
+inline void warm(V& r, V& g, V& b, V a) {
     const V s = 0.7f * a;
     r = r + 0.1f * s;
     g = g - 0.03f * s;
     b = b - 0.07f * s;
 }
 
-template <class V> inline void brighten(V& r, V& g, V& b, V a) {
+template <class V>
+inline void brighten(V& r, V& g, V& b, V a) {
     const V m = mean3(r, g, b);
     const V mc = clamp01(m);
     respread(r, g, b, m, splat<V>(1.0f), mc * ((1.0f + a) - a * mc));
 }
 
-template <class V> inline void cloudy(V& r, V& g, V& b, V a) {
+template <class V>
+inline void cloudy(V& r, V& g, V& b, V a) {
     const V m = mean3(r, g, b);
     const V mc = clamp01(m);
     respread(r, g, b, m, 1.0f - a, mc * ((1.0f - 0.6f * a) + (0.6f * a) * mc));
 }
 
-template <class V> inline void sunny(V& r, V& g, V& b, V a) {
+template <class V>
+inline void sunny(V& r, V& g, V& b, V a) {
     const ColorRange& sky = colorRange(ColorIndex::SkyBlue);
     const V s = planeMembership(sky.planes, sky.planeCount, r, g, b);
     const V k = 1.0f + 0.04f * a;
@@ -282,7 +300,8 @@ template <class V> inline void sunny(V& r, V& g, V& b, V a) {
     b = ((b - m) + a * (0.06f * s - 0.04f)) * k + n;
 }
 
-template <Adjust K, class V> inline void adjust(const float target[3], V& r, V& g, V& b, V a) {
+template <Adjust K, class V>
+inline void adjust(const float target[3], V& r, V& g, V& b, V a) {
     if constexpr (K == Adjust::Lighten) {
         lighten(r, g, b, a);
     } else if constexpr (K == Adjust::Darken) {
@@ -331,13 +350,15 @@ template <Adjust K, class V> inline void adjust(const float target[3], V& r, V& 
 
 // --- the curve and vertex table and the sliders ---
 
-template <class V> inline V curveChannel(V x, float t0) {
+template <class V>
+inline V curveChannel(V x, float t0) {
     return x + (t0 * x) * (1.0f - x);
 }
 
 // Interpolates between black, white and two of the six vertex colours picked by the order of
 // the channels: base * (1, 1, 1) + d1 * first + d2 * second.
-template <class V> inline void curveAndVertices(const float* t, V& r, V& g, V& b) {
+template <class V>
+inline void curveAndVertices(const float* t, V& r, V& g, V& b) {
     r = curveChannel(r, t[0]);
     g = curveChannel(g, t[0]);
     b = curveChannel(b, t[0]);
@@ -355,12 +376,9 @@ template <class V> inline void curveAndVertices(const float* t, V& r, V& g, V& b
     };
     // The first matching row wins; the last is what remains.
     const Case cases[] = {
-        {both(r >= g, g >= b), b, r - g, g - b, red, yellow},
-        {both(g > r, r >= b), b, g - r, r - b, green, yellow},
-        {both(g >= b, b > r), r, b - r, g - b, cyan, green},
-        {both(b > g, g > r), r, g - r, b - g, cyan, blue},
-        {both(r >= b, b > g), g, b - g, r - b, magenta, red},
-        {Mask<V>{}, g, r - g, b - r, magenta, blue},
+        {both(r >= g, g >= b), b, r - g, g - b, red, yellow}, {both(g > r, r >= b), b, g - r, r - b, green, yellow},
+        {both(g >= b, b > r), r, b - r, g - b, cyan, green},  {both(b > g, g > r), r, g - r, b - g, cyan, blue},
+        {both(r >= b, b > g), g, b - g, r - b, magenta, red}, {Mask<V>{}, g, r - g, b - r, magenta, blue},
     };
     V out[3];
     for (int channel = 0; channel < 3; ++channel) {
@@ -378,11 +396,13 @@ template <class V> inline void curveAndVertices(const float* t, V& r, V& g, V& b
     b = out[2];
 }
 
-template <class V> inline V sliderCurve(V x, float s) {
+template <class V>
+inline V sliderCurve(V x, float s) {
     return x + (x * x - x) * s;
 }
 
-template <class V> inline void sliders(const float* s, V& r, V& g, V& b) {
+template <class V>
+inline void sliders(const float* s, V& r, V& g, V& b) {
     const V m = mean3(r, g, b);
     V n = m + s[0] * (m - m * m);
     if (s[2] < -0.001f) {
@@ -417,7 +437,8 @@ struct ByteToUnit {
 constexpr ByteToUnit kByteToUnit{};
 
 // Clamped to [0, 1] first: the curve table and a soft gamut fit can leave values outside.
-template <class V> inline auto unitToByte(V x) {
+template <class V>
+inline auto unitToByte(V x) {
     const V scaled = clamp01(select(x == x, x, splat<V>(0.0f))) * 255.0f + 0.5f;
     if constexpr (sizeof(V) == sizeof(float)) {
         return static_cast<unsigned char>(static_cast<int>(scaled));

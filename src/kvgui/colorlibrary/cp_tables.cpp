@@ -42,8 +42,7 @@ constexpr int R = 0, G = 1, B = 2;
 constexpr std::array<Plane, 2> kGrayPairs[] = {grayPair(G, R, B), grayPair(B, R, G), grayPair(B, G, R),
                                                grayPair(R, G, B), grayPair(R, B, G), grayPair(G, B, R)};
 constexpr std::array<Plane, 14> grayPlanes() {
-    std::array<Plane, 14> planes{
-        {{5.7735f, 5.7735f, 5.7735f, -3.330097f}, {-5.7735f, -5.7735f, -5.7735f, 13.990403f}}};
+    std::array<Plane, 14> planes{{{5.7735f, 5.7735f, 5.7735f, -3.330097f}, {-5.7735f, -5.7735f, -5.7735f, 13.990403f}}};
     for (std::size_t i = 0; i < 6; ++i) {
         planes[2 + 2 * i] = kGrayPairs[i][0];
         planes[3 + 2 * i] = kGrayPairs[i][1];
@@ -72,7 +71,8 @@ constexpr Plane kFoliageGreen[] = {{-3.83201f, 3.06561f, -0.958f, 1.766403f},
                                    {0.0f, 2.23607f, -4.47214f, 2.341657f},
                                    {-4.08248f, 8.16497f, -4.08248f, -0.224782f}};
 
-template <std::size_t N> constexpr int countOf(const Plane (&)[N]) {
+template <std::size_t N>
+constexpr int countOf(const Plane (&)[N]) {
     return static_cast<int>(N);
 }
 
@@ -135,36 +135,21 @@ constexpr Magnitude kMagnitudes[] = {
 };
 
 constexpr Adjustment kAdjustments[] = {
-    {w::light, Adjust::Lighten, Target::None, 1.0, 1.0},
-    {w::dark, Adjust::Darken, Target::None, 1.0, 1.0},
-    {w::vibrant, Adjust::Vibrance, Target::None, 0.4, 1.0},
-    {w::dull, Adjust::Dull, Target::None, 0.5, 1.0},
-    {w::colorful, Adjust::Saturate, Target::None, 0.27, 1.0},
-    {w::red, Adjust::Toward, Target::Red, 0.3, 0.67},
-    {w::green, Adjust::Toward, Target::Green, 0.3, 0.67},
-    {w::blue, Adjust::Toward, Target::Blue, 0.3, 0.67},
-    {w::cyan, Adjust::Toward, Target::Cyan, 0.3, 0.67},
-    {w::magenta, Adjust::Toward, Target::Magenta, 0.3, 0.67},
-    {w::yellow, Adjust::Toward, Target::Yellow, 0.3, 0.67},
-    {w::orange, Adjust::Toward, Target::Orange, 0.3, 0.67},
-    {w::brown, Adjust::Toward, Target::Brown, 0.3, 0.67},
-    {w::purple, Adjust::Toward, Target::Purple, 0.3, 0.67},
-    {w::pink, Adjust::Toward, Target::Pink, 0.3, 0.67},
-    {w::white, Adjust::Toward, Target::White, 0.9, 1.0},
-    {w::black, Adjust::Toward, Target::Black, 0.9, 1.0},
-    {w::gray, Adjust::Toward, Target::Gray, 0.9, 1.0},
-    {w::foggy, Adjust::Fog, Target::None, 0.73, 1.0},
-    {w::hazy, Adjust::Haze, Target::None, 0.73, 1.0},
-    {w::sedate, Adjust::Sedate, Target::None, 1.0, 1.0},
-    {w::contrasty, Adjust::Contrasty, Target::None, 0.7, 1.0},
-    {w::strong, Adjust::Strong, Target::None, 0.3, 1.0},
-    {w::zippy, Adjust::Zippy, Target::None, 1.0, 1.0},
-    {w::lively, Adjust::Lively, Target::None, 1.0, 1.0},
-    {w::flat, Adjust::Flat, Target::None, 1.0, 1.0},
-    {w::warm, Adjust::Warm, Target::None, 1.0, 1.0},
-    {w::cool, Adjust::Cool, Target::None, 1.0, 1.0},
-    {w::sunny, Adjust::Sunny, Target::None, 0.7, 1.0},
-    {w::bright, Adjust::Brighten, Target::None, 0.5, 1.0},
+    {w::light, Adjust::Lighten, Target::None, 1.0, 1.0},      {w::dark, Adjust::Darken, Target::None, 1.0, 1.0},
+    {w::vibrant, Adjust::Vibrance, Target::None, 0.4, 1.0},   {w::dull, Adjust::Dull, Target::None, 0.5, 1.0},
+    {w::colorful, Adjust::Saturate, Target::None, 0.27, 1.0}, {w::red, Adjust::Toward, Target::Red, 0.3, 0.67},
+    {w::green, Adjust::Toward, Target::Green, 0.3, 0.67},     {w::blue, Adjust::Toward, Target::Blue, 0.3, 0.67},
+    {w::cyan, Adjust::Toward, Target::Cyan, 0.3, 0.67},       {w::magenta, Adjust::Toward, Target::Magenta, 0.3, 0.67},
+    {w::yellow, Adjust::Toward, Target::Yellow, 0.3, 0.67},   {w::orange, Adjust::Toward, Target::Orange, 0.3, 0.67},
+    {w::brown, Adjust::Toward, Target::Brown, 0.3, 0.67},     {w::purple, Adjust::Toward, Target::Purple, 0.3, 0.67},
+    {w::pink, Adjust::Toward, Target::Pink, 0.3, 0.67},       {w::white, Adjust::Toward, Target::White, 0.9, 1.0},
+    {w::black, Adjust::Toward, Target::Black, 0.9, 1.0},      {w::gray, Adjust::Toward, Target::Gray, 0.9, 1.0},
+    {w::foggy, Adjust::Fog, Target::None, 0.73, 1.0},         {w::hazy, Adjust::Haze, Target::None, 0.73, 1.0},
+    {w::sedate, Adjust::Sedate, Target::None, 1.0, 1.0},      {w::contrasty, Adjust::Contrasty, Target::None, 0.7, 1.0},
+    {w::strong, Adjust::Strong, Target::None, 0.3, 1.0},      {w::zippy, Adjust::Zippy, Target::None, 1.0, 1.0},
+    {w::lively, Adjust::Lively, Target::None, 1.0, 1.0},      {w::flat, Adjust::Flat, Target::None, 1.0, 1.0},
+    {w::warm, Adjust::Warm, Target::None, 1.0, 1.0},          {w::cool, Adjust::Cool, Target::None, 1.0, 1.0},
+    {w::sunny, Adjust::Sunny, Target::None, 0.7, 1.0},        {w::bright, Adjust::Brighten, Target::None, 0.5, 1.0},
     {w::cloudy, Adjust::Cloudy, Target::None, 0.8, 1.0},
 };
 
@@ -176,7 +161,8 @@ constexpr float kTargets[][3] = {
 };
 static_assert(std::size(kTargets) == static_cast<std::size_t>(Target::Count));
 
-template <class Row, std::size_t N> const Row* findByWord(const Row (&rows)[N], const char* word) {
+template <class Row, std::size_t N>
+const Row* findByWord(const Row (&rows)[N], const char* word) {
     for (const Row& row : rows) {
         if (row.word == word) {
             return &row;
@@ -187,24 +173,12 @@ template <class Row, std::size_t N> const Row* findByWord(const Row (&rows)[N], 
 
 } // namespace
 
-const ColorRange& colorRange(ColorIndex index) {
-    return kColorRanges[static_cast<int>(index)];
-}
-const float* targetColor(Target target) {
-    return kTargets[static_cast<int>(target)];
-}
+const ColorRange& colorRange(ColorIndex index) { return kColorRanges[static_cast<int>(index)]; }
+const float* targetColor(Target target) { return kTargets[static_cast<int>(target)]; }
 
-const ColorRange* findColorRange(const char* word) {
-    return findByWord(kColorRanges, word);
-}
-const Adjective* findAdjective(const char* word) {
-    return findByWord(kAdjectives, word);
-}
-const Magnitude* findMagnitude(const char* word) {
-    return findByWord(kMagnitudes, word);
-}
-const Adjustment* findAdjustment(const char* word) {
-    return findByWord(kAdjustments, word);
-}
+const ColorRange* findColorRange(const char* word) { return findByWord(kColorRanges, word); }
+const Adjective* findAdjective(const char* word) { return findByWord(kAdjectives, word); }
+const Magnitude* findMagnitude(const char* word) { return findByWord(kMagnitudes, word); }
+const Adjustment* findAdjustment(const char* word) { return findByWord(kAdjustments, word); }
 
 } // namespace cp

@@ -159,7 +159,8 @@ Automation& Automation::answerMessageBox(int buttonId) {
 
 Automation& Automation::chooseMenuItem(std::wstring_view text) {
     std::wstring wanted(text);
-    Script::current().push({"choose the menu item \"" + Narrow(wanted) + "\"", [] { return detail::ActiveMenuWindow() != nullptr; },
+    Script::current().push({"choose the menu item \"" + Narrow(wanted) + "\"",
+                            [] { return detail::ActiveMenuWindow() != nullptr; },
                             [wanted] {
                                 auto id = detail::FindActiveMenuCommand(wanted);
                                 if (!id) {
@@ -177,8 +178,10 @@ Automation& Automation::chooseMenuItem(UINT commandId) {
                             [] { return detail::ActiveMenuWindow() != nullptr; },
                             [commandId] {
                                 switch (detail::ChooseFromActiveMenu(commandId)) {
-                                case detail::MenuChoice::Unknown: Fail("the menu has no command " + std::to_string(commandId));
-                                case detail::MenuChoice::Disabled: Fail("the menu command " + std::to_string(commandId) + " is disabled");
+                                case detail::MenuChoice::Unknown:
+                                    Fail("the menu has no command " + std::to_string(commandId));
+                                case detail::MenuChoice::Disabled:
+                                    Fail("the menu command " + std::to_string(commandId) + " is disabled");
                                 default: break;
                                 }
                             }});
@@ -272,8 +275,8 @@ HWND Automation::require(int id, HWND root) const {
     HWND found = find(id, root);
     if (!found) {
         HWND where = root ? root : front();
-        Fail("no control with id " + std::to_string(id) + " in " + (where ? Describe(where) : std::string("any window")) +
-             "\nwindows:\n" + detail::DumpWindowTree());
+        Fail("no control with id " + std::to_string(id) + " in " +
+             (where ? Describe(where) : std::string("any window")) + "\nwindows:\n" + detail::DumpWindowTree());
     }
     return found;
 }
@@ -409,7 +412,7 @@ void Automation::select(HWND listOrCombo, int index) {
         RECT client;
         GetClientRect(listOrCombo, &client);
         if (item.top < 0 || item.bottom > client.bottom) {
-            SendMessageW(listOrCombo, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);  // scroll it into view
+            SendMessageW(listOrCombo, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0); // scroll it into view
             SendMessageW(listOrCombo, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
         }
         deliverClick(listOrCombo, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}, false);
@@ -426,8 +429,9 @@ void Automation::select(HWND listOrCombo, std::wstring_view text) {
     RequireUsable(listOrCombo, "choose in");
     const std::wstring wanted(text);
     const bool combo = SameNoCase(ClassOf(listOrCombo), WC_COMBOBOXW);
-    const auto found = static_cast<int>(SendMessageW(listOrCombo, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT,
-                                                     static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(wanted.c_str())));
+    const auto found =
+        static_cast<int>(SendMessageW(listOrCombo, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT,
+                                      static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(wanted.c_str())));
     if (found < 0) {
         Fail("cannot choose \"" + Narrow(wanted) + "\" in " + Describe(listOrCombo) + ": no such entry");
     }
@@ -549,8 +553,10 @@ void Automation::focusTreeItem(HWND treeView, std::wstring_view name) {
 void Automation::changeTreeItem(HWND treeView, std::wstring_view name, LONG selection) {
     RequireUsable(treeView, "change an item of");
     switch (detail::TreeViewPage::changeItem(treeView, std::wstring(name), selection)) {
-    case detail::TreeViewPage::Result::NoSuchItem: Fail("the tree view has no item \"" + Narrow(std::wstring(name)) + "\"");
-    case detail::TreeViewPage::Result::Disabled: Fail("the tree-view item \"" + Narrow(std::wstring(name)) + "\" is disabled");
+    case detail::TreeViewPage::Result::NoSuchItem:
+        Fail("the tree view has no item \"" + Narrow(std::wstring(name)) + "\"");
+    case detail::TreeViewPage::Result::Disabled:
+        Fail("the tree-view item \"" + Narrow(std::wstring(name)) + "\" is disabled");
     default: break;
     }
     settle();

@@ -161,8 +161,9 @@ LRESULT Message(HWND hwnd, ComboState* s, UINT msg, WPARAM wParam, LPARAM lParam
     case CB_INSERTSTRING: {
         ItemList::Item item{TextArgument(lParam, strings), strings ? 0 : static_cast<ULONG_PTR>(lParam), false};
         const bool sorted = (StyleOf(hwnd) & CBS_SORT) && strings;
-        const int index = msg == CB_ADDSTRING ? s->items.add(std::move(item), sorted)
-                                              : s->items.insert(static_cast<int>(static_cast<LONG_PTR>(wParam)), std::move(item));
+        const int index = msg == CB_ADDSTRING
+                              ? s->items.add(std::move(item), sorted)
+                              : s->items.insert(static_cast<int>(static_cast<LONG_PTR>(wParam)), std::move(item));
         if (index >= 0 && s->current >= index) {
             ++s->current;
         }
@@ -232,7 +233,8 @@ LRESULT Message(HWND hwnd, ComboState* s, UINT msg, WPARAM wParam, LPARAM lParam
         }
         return TRUE;
     case CB_GETDROPPEDSTATE: return s->dropped;
-    case CB_GETITEMHEIGHT: return static_cast<int>(static_cast<LONG_PTR>(wParam)) == -1 ? s->fieldHeight : s->itemHeight;
+    case CB_GETITEMHEIGHT:
+        return static_cast<int>(static_cast<LONG_PTR>(wParam)) == -1 ? s->fieldHeight : s->itemHeight;
     case CB_SETITEMHEIGHT:
         if (static_cast<int>(static_cast<LONG_PTR>(wParam)) == -1) {
             s->fieldHeight = static_cast<UINT>(lParam);
@@ -247,7 +249,8 @@ LRESULT Message(HWND hwnd, ComboState* s, UINT msg, WPARAM wParam, LPARAM lParam
         }
         RECT r;
         GetWindowRect(hwnd, &r);
-        r.bottom = r.top + static_cast<LONG>(s->fieldHeight + s->itemHeight * static_cast<UINT>(std::min(s->items.count(), 30)));
+        r.bottom = r.top + static_cast<LONG>(s->fieldHeight +
+                                             s->itemHeight * static_cast<UINT>(std::min(s->items.count(), 30)));
         *reinterpret_cast<RECT*>(lParam) = r;
         return TRUE;
     }

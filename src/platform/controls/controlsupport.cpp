@@ -53,7 +53,8 @@ LRESULT NotifyParent(HWND control, UINT code, NMHDR* header) {
 
 void DrawItemByParent(HWND control, UINT ctlType, UINT itemId, UINT action, UINT state, RECT rect, ULONG_PTR data) {
     HDC dc = GetDC(control);
-    DRAWITEMSTRUCT dis{ctlType, static_cast<UINT>(GetDlgCtrlID(control)), itemId, action, state, control, dc, rect, data};
+    DRAWITEMSTRUCT dis{ctlType, static_cast<UINT>(GetDlgCtrlID(control)), itemId, action, state, control, dc, rect,
+                       data};
     SendMessageW(ParentOf(control), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
     ReleaseDC(control, dc);
 }
@@ -61,8 +62,8 @@ void DrawItemByParent(HWND control, UINT ctlType, UINT itemId, UINT action, UINT
 UINT MeasureItemByParent(HWND control, UINT ctlType, UINT itemId, UINT fallback, ULONG_PTR data) {
     RECT client;
     GetClientRect(control, &client);
-    MEASUREITEMSTRUCT mis{ctlType, static_cast<UINT>(GetDlgCtrlID(control)), itemId,
-                          static_cast<UINT>(client.right), fallback, data};
+    MEASUREITEMSTRUCT mis{
+        ctlType, static_cast<UINT>(GetDlgCtrlID(control)), itemId, static_cast<UINT>(client.right), fallback, data};
     SendMessageW(ParentOf(control), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
     return mis.itemHeight ? mis.itemHeight : fallback;
 }

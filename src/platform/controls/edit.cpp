@@ -156,13 +156,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (lParam) {
             *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(std::max(s->selStart, s->selEnd));
         }
-        return MAKELONG(static_cast<WORD>(std::min(s->selStart, s->selEnd)), static_cast<WORD>(std::max(s->selStart, s->selEnd)));
+        return MAKELONG(static_cast<WORD>(std::min(s->selStart, s->selEnd)),
+                        static_cast<WORD>(std::max(s->selStart, s->selEnd)));
     case EM_SETSEL: {
         const size_t length = TextOf(hwnd).size();
         const auto start = static_cast<long long>(static_cast<LONG_PTR>(wParam));
         const auto end = static_cast<long long>(lParam);
         if (start == -1) {
-            s->selStart = s->selEnd;  // no selection, keep the caret
+            s->selStart = s->selEnd; // no selection, keep the caret
             return 0;
         }
         s->selStart = std::min(static_cast<size_t>(std::max(0LL, start)), length);
@@ -176,7 +177,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case EM_LIMITTEXT: s->limit = wParam ? static_cast<size_t>(wParam) : 0x7FFFFFFE; return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(s->limit);
-    case EM_SETPASSWORDCHAR: s->passwordChar = static_cast<wchar_t>(wParam); InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case EM_SETPASSWORDCHAR:
+        s->passwordChar = static_cast<wchar_t>(wParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
     case EM_GETPASSWORDCHAR: return s->passwordChar;
     case EM_SETREADONLY: {
         Window* w = FromHandle(hwnd);

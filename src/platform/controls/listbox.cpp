@@ -11,7 +11,7 @@ constexpr UINT kDefaultItemHeight = 13;
 
 struct ListBoxState : WindowState {
     ItemList items;
-    int current = -1;  // selection of a single-selection box, caret of a multiple one
+    int current = -1; // selection of a single-selection box, caret of a multiple one
     int top = 0;
     UINT itemHeight = kDefaultItemHeight;
     bool focused = false;
@@ -120,8 +120,9 @@ LRESULT Message(HWND hwnd, ListBoxState* s, UINT msg, WPARAM wParam, LPARAM lPar
     case LB_INSERTSTRING: {
         ItemList::Item item{TextArgument(lParam, strings), strings ? 0 : static_cast<ULONG_PTR>(lParam), false};
         const bool sorted = (StyleOf(hwnd) & LBS_SORT) && strings;
-        const int index = msg == LB_ADDSTRING ? s->items.add(std::move(item), sorted)
-                                              : s->items.insert(static_cast<int>(static_cast<LONG_PTR>(wParam)), std::move(item));
+        const int index = msg == LB_ADDSTRING
+                              ? s->items.add(std::move(item), sorted)
+                              : s->items.insert(static_cast<int>(static_cast<LONG_PTR>(wParam)), std::move(item));
         if (index >= 0 && s->current >= index && msg == LB_INSERTSTRING) {
             ++s->current;
         }
@@ -148,8 +149,7 @@ LRESULT Message(HWND hwnd, ListBoxState* s, UINT msg, WPARAM wParam, LPARAM lPar
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case LB_GETCOUNT: return s->items.count();
-    case LB_GETCURSEL:
-        return s->current;
+    case LB_GETCURSEL: return s->current;
     case LB_SETCURSEL: {
         const int index = static_cast<int>(static_cast<LONG_PTR>(wParam));
         if (IsMultiple(hwnd)) {
@@ -244,7 +244,8 @@ LRESULT Message(HWND hwnd, ListBoxState* s, UINT msg, WPARAM wParam, LPARAM lPar
         RECT client;
         GetClientRect(hwnd, &client);
         const auto height = static_cast<LONG>(s->itemHeight);
-        *reinterpret_cast<RECT*>(lParam) = RECT{0, (index - s->top) * height, client.right, (index - s->top + 1) * height};
+        *reinterpret_cast<RECT*>(lParam) =
+            RECT{0, (index - s->top) * height, client.right, (index - s->top + 1) * height};
         return 0;
     }
     default: return DefWindowProcW(hwnd, msg, wParam, lParam);

@@ -199,7 +199,8 @@ LRESULT Message(HWND hwnd, ListViewState* s, UINT msg, WPARAM wParam, LPARAM lPa
         s->columns.erase(s->columns.begin() + index);
         return TRUE;
     case LVM_GETCOLUMNWIDTH:
-        return index >= 0 && index < static_cast<int>(s->columns.size()) ? s->columns[static_cast<size_t>(index)].width : 0;
+        return index >= 0 && index < static_cast<int>(s->columns.size()) ? s->columns[static_cast<size_t>(index)].width
+                                                                         : 0;
     case LVM_SETCOLUMNWIDTH:
         if (index < 0 || index >= static_cast<int>(s->columns.size())) {
             return FALSE;
@@ -279,7 +280,9 @@ LRESULT Message(HWND hwnd, ListViewState* s, UINT msg, WPARAM wParam, LPARAM lPa
         return ValidRow(s, index) && ChangeState(hwnd, index, item->state, item->stateMask);
     }
     case LVM_GETITEMSTATE:
-        return ValidRow(s, index) ? static_cast<LRESULT>(s->rows[static_cast<size_t>(index)].state & static_cast<UINT>(lParam)) : 0;
+        return ValidRow(s, index)
+                   ? static_cast<LRESULT>(s->rows[static_cast<size_t>(index)].state & static_cast<UINT>(lParam))
+                   : 0;
     case LVM_GETITEMCOUNT: return static_cast<LRESULT>(s->rows.size());
     case LVM_DELETEITEM:
         if (!ValidRow(s, index)) {
@@ -296,14 +299,16 @@ LRESULT Message(HWND hwnd, ListViewState* s, UINT msg, WPARAM wParam, LPARAM lPa
         const auto flags = static_cast<UINT>(lParam);
         for (int i = index + 1; i < static_cast<int>(s->rows.size()); ++i) {
             const UINT state = s->rows[static_cast<size_t>(i)].state;
-            if ((!(flags & LVNI_SELECTED) || (state & LVIS_SELECTED)) && (!(flags & LVNI_FOCUSED) || (state & LVIS_FOCUSED))) {
+            if ((!(flags & LVNI_SELECTED) || (state & LVIS_SELECTED)) &&
+                (!(flags & LVNI_FOCUSED) || (state & LVIS_FOCUSED))) {
                 return i;
             }
         }
         return -1;
     }
     case LVM_GETSELECTEDCOUNT:
-        return std::count_if(s->rows.begin(), s->rows.end(), [](const auto& r) { return (r.state & LVIS_SELECTED) != 0; });
+        return std::count_if(s->rows.begin(), s->rows.end(),
+                             [](const auto& r) { return (r.state & LVIS_SELECTED) != 0; });
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
         const DWORD old = s->extendedStyle;
         const auto mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;

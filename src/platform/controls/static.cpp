@@ -47,8 +47,8 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         if ((style & SS_TYPEMASK) == SS_OWNERDRAW) {
             PaintControl(hwnd, 0, [&](HDC, RECT client) {
-                DrawItemByParent(hwnd, ODT_STATIC, 0, ODA_DRAWENTIRE, IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED,
-                                 client, 0);
+                DrawItemByParent(hwnd, ODT_STATIC, 0, ODA_DRAWENTIRE, IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED, client,
+                                 0);
             });
         } else {
             PaintControl(hwnd, WM_CTLCOLORSTATIC, [](HDC, RECT) {});

@@ -26,9 +26,11 @@ struct TabState : WindowState {
 RECT TabRect(const TabState* s, int index) {
     int x = 2;
     for (int i = 0; i < index; ++i) {
-        x += std::max(kMinTabWidth, static_cast<int>(s->tabs[static_cast<size_t>(i)].text.size()) * kCharWidth + kTabPadding);
+        x += std::max(kMinTabWidth,
+                      static_cast<int>(s->tabs[static_cast<size_t>(i)].text.size()) * kCharWidth + kTabPadding);
     }
-    const int width = std::max(kMinTabWidth, static_cast<int>(s->tabs[static_cast<size_t>(index)].text.size()) * kCharWidth + kTabPadding);
+    const int width = std::max(
+        kMinTabWidth, static_cast<int>(s->tabs[static_cast<size_t>(index)].text.size()) * kCharWidth + kTabPadding);
     return RECT{x, 2, x + width, 2 + kTabHeight};
 }
 
@@ -37,7 +39,7 @@ void UserSelect(HWND hwnd, TabState* s, int index) {
         return;
     }
     if (NotifyParent(hwnd, TCN_SELCHANGING)) {
-        return;  // the parent keeps the current tab
+        return; // the parent keeps the current tab
     }
     if (!(s = StateOf<TabState>(hwnd))) {
         return;

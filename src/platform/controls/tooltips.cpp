@@ -83,8 +83,14 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return FALSE;
         }
         const auto* info = reinterpret_cast<const TTTOOLINFOW*>(lParam);
-        Tool tool{info->uFlags, info->hwnd, info->uId, info->rect, info->hinst, ToolText(info),
-                  info->lpszText == LPSTR_TEXTCALLBACKW, info->cbSize >= TTTOOLINFOW_V2_SIZE ? info->lParam : 0};
+        Tool tool{info->uFlags,
+                  info->hwnd,
+                  info->uId,
+                  info->rect,
+                  info->hinst,
+                  ToolText(info),
+                  info->lpszText == LPSTR_TEXTCALLBACKW,
+                  info->cbSize >= TTTOOLINFOW_V2_SIZE ? info->lParam : 0};
         if (const int existing = FindTool(s, info); existing >= 0) {
             s->tools[static_cast<size_t>(existing)] = tool;
         } else {
@@ -208,9 +214,7 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     }
-    case TTM_TRACKPOSITION:
-        s->trackPosition = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        return 0;
+    case TTM_TRACKPOSITION: s->trackPosition = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; return 0;
     case TTM_POP: ShowWindow(hwnd, SW_HIDE); return 0;
     case TTM_RELAYEVENT:
     case TTM_UPDATE:

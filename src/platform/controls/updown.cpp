@@ -9,7 +9,7 @@ namespace platform::detail {
 namespace {
 
 struct UpDownState : WindowState {
-    int low = 100;  // Windows' default range runs from 100 down to 0
+    int low = 100; // Windows' default range runs from 100 down to 0
     int high = 0;
     int position = 0;
     HWND buddy = nullptr;
@@ -51,7 +51,7 @@ void Spin(HWND hwnd, UpDownState* s, bool up) {
     nm.iPos = s->position;
     nm.iDelta = delta;
     if (NotifyParent(hwnd, UDN_DELTAPOS, &nm.hdr)) {
-        return;  // the parent refused the change
+        return; // the parent refused the change
     }
     int target = s->position + nm.iDelta;
     const int lo = std::min(s->low, s->high);
@@ -186,7 +186,8 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         RECT client;
         GetClientRect(hwnd, &client);
         const bool horizontal = (StyleOf(hwnd) & UDS_HORZ) != 0;
-        const bool up = horizontal ? GET_X_LPARAM(lParam) >= client.right / 2 : GET_Y_LPARAM(lParam) < client.bottom / 2;
+        const bool up =
+            horizontal ? GET_X_LPARAM(lParam) >= client.right / 2 : GET_Y_LPARAM(lParam) < client.bottom / 2;
         Spin(hwnd, s, up);
         return 0;
     }

@@ -70,8 +70,8 @@ BOOL ChooseColorW(LPCHOOSECOLORW cc) {
         return FALSE;
     }
     DialogTemplate t = CommonDialogFrame(L"Color", 150, 80);
-    const std::pair<int, LPCWSTR> channels[] = {{IDC_COLORDLG_RED, L"&Red:"}, {IDC_COLORDLG_GREEN, L"&Green:"},
-                                                {IDC_COLORDLG_BLUE, L"Bl&ue:"}};
+    const std::pair<int, LPCWSTR> channels[] = {
+        {IDC_COLORDLG_RED, L"&Red:"}, {IDC_COLORDLG_GREEN, L"&Green:"}, {IDC_COLORDLG_BLUE, L"Bl&ue:"}};
     short y = 7;
     for (const auto& [id, label] : channels) {
         AddItem(t, L"Static", label, SS_LEFT, -1, 7, static_cast<short>(y + 2), 30, 8);

@@ -54,7 +54,7 @@ LONG_PTR CALLBACK PageCallback(HANDLE hComPropSheet, UINT function, LPARAM lPara
     case CPSFUNC_GET_PAGECOUNT: return static_cast<LONG_PTR>(session->pages.size());
     case CPSFUNC_SET_HSTARTPAGE: session->startPage = reinterpret_cast<HPROPSHEETPAGE>(lParam1); return 1;
     case CPSFUNC_SET_RESULT: session->result = lParam1; return 1;
-    default: return 0;  // not offered by this stand-in
+    default: return 0; // not offered by this stand-in
     }
 }
 

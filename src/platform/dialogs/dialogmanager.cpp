@@ -2,9 +2,9 @@
 // keyboard interface (Tab, arrows, Enter, Escape).
 #include "../dialogs/dialogstate.h"
 #include "../dialogs/dialogtemplate.h"
-#include "win32/commctrl.h"
 #include "../window/modalloop.h"
 #include "../window/windowmanager.h"
+#include "win32/commctrl.h"
 
 #include <algorithm>
 #include <vector>
@@ -63,7 +63,8 @@ void CollectTabStops(HWND parent, std::vector<HWND>& out) {
 }
 
 UINT DialogCode(HWND control, const MSG* msg) {
-    return static_cast<UINT>(SendMessageW(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));
+    return static_cast<UINT>(
+        SendMessageW(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));
 }
 
 HWND FirstTabStop(HWND dialog) {
@@ -240,11 +241,12 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
         origin.x = area.left + ((area.right - area.left) - (frame.right - frame.left)) / 2;
         origin.y = area.top + ((area.bottom - area.top) - (frame.bottom - frame.top)) / 2;
     }
-    LPCWSTR cls = t.windowClass.empty() ? WC_DIALOG
+    LPCWSTR cls = t.windowClass.empty()   ? WC_DIALOG
                   : t.windowClass.ordinal ? MAKEINTATOM(t.windowClass.ordinal)
                                           : t.windowClass.name.c_str();
-    HWND dialog = CreateWindowExW(exStyle, cls, t.title.c_str(), style & ~WS_VISIBLE, origin.x, origin.y,
-                                  frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, instance, nullptr);
+    HWND dialog =
+        CreateWindowExW(exStyle, cls, t.title.c_str(), style & ~WS_VISIBLE, origin.x, origin.y,
+                        frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, instance, nullptr);
     if (!dialog) {
         return nullptr;
     }
@@ -261,12 +263,11 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
         const std::wstring cls = ItemClassName(item.windowClass);
         const std::wstring text = item.text.ordinal ? std::wstring() : item.text.name;
         const void* data = item.creationData.empty() ? nullptr : item.creationData.data();
-        HWND control = CreateWindowExW(item.exStyle | WS_EX_NOPARENTNOTIFY, cls.c_str(), text.c_str(),
-                                       item.style | WS_CHILD, ToPixels(item.x, dialogState->baseX, 4),
-                                       ToPixels(item.y, dialogState->baseY, 8), ToPixels(item.cx, dialogState->baseX, 4),
-                                       ToPixels(item.cy, dialogState->baseY, 8), dialog,
-                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
-                                       const_cast<void*>(data));
+        HWND control =
+            CreateWindowExW(item.exStyle | WS_EX_NOPARENTNOTIFY, cls.c_str(), text.c_str(), item.style | WS_CHILD,
+                            ToPixels(item.x, dialogState->baseX, 4), ToPixels(item.y, dialogState->baseY, 8),
+                            ToPixels(item.cx, dialogState->baseX, 4), ToPixels(item.cy, dialogState->baseY, 8), dialog,
+                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance, const_cast<void*>(data));
         if (!control && !(t.style & DS_NOFAILCREATE)) {
             DestroyWindow(dialog);
             return nullptr;
@@ -335,7 +336,8 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTempla
 
 HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC proc, LPARAM param) {
     const void* data = platform::detail::LoadDialogResource(instance, templateName);
-    return data ? CreateDialogIndirectParamW(instance, static_cast<LPCDLGTEMPLATEW>(data), owner, proc, param) : nullptr;
+    return data ? CreateDialogIndirectParamW(instance, static_cast<LPCDLGTEMPLATEW>(data), owner, proc, param)
+                : nullptr;
 }
 
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner, DLGPROC proc,
@@ -344,7 +346,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTempla
     if (!parsed) {
         return -1;
     }
-    parsed->style &= ~WS_VISIBLE;  // shown by the modal run, after WM_INITDIALOG
+    parsed->style &= ~WS_VISIBLE; // shown by the modal run, after WM_INITDIALOG
     HWND dialog = platform::detail::CreateDialogFromTemplate(instance, *parsed, owner, proc, param);
     if (!dialog) {
         return -1;
@@ -521,7 +523,9 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
     return SendDlgItemMessageW(dialog, id, BM_SETCHECK, check, 0) == 0 && GetDlgItem(dialog, id);
 }
 
-UINT IsDlgButtonChecked(HWND dialog, int id) { return static_cast<UINT>(SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0)); }
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+    return static_cast<UINT>(SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0));
+}
 
 BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
     for (int id = firstId; id <= lastId; ++id) {

@@ -9,8 +9,8 @@ namespace platform::detail {
 
 struct DialogState : WindowState {
     ~DialogState() override;
-    HFONT font = nullptr;  // made from the template's font; the dialog owns it
-    int baseX = 6;   // dialog base units of the dialog's font, in pixels
+    HFONT font = nullptr; // made from the template's font; the dialog owns it
+    int baseX = 6;        // dialog base units of the dialog's font, in pixels
     int baseY = 13;
     std::wstring face;
     int pointSize = 0;

@@ -113,7 +113,7 @@ std::optional<DialogTemplate> DialogTemplate::parse(const void* data) {
         if (t.extended) {
             t.weight = r.read<WORD>();
             t.italic = r.read<BYTE>() != 0;
-            r.skip(1);  // character set
+            r.skip(1); // character set
         }
         if (!r.readString(t.face)) {
             return std::nullopt;

@@ -23,7 +23,8 @@ SIZE ClassicUnits(int pointSize) {
     if (pointSize <= 0) {
         return SIZE{6, 13};
     }
-    return SIZE{(6 * pointSize + kClassicPoints / 2) / kClassicPoints, (13 * pointSize + kClassicPoints / 2) / kClassicPoints};
+    return SIZE{(6 * pointSize + kClassicPoints / 2) / kClassicPoints,
+                (13 * pointSize + kClassicPoints / 2) / kClassicPoints};
 }
 
 SIZE Measure(HFONT font, int pointSize) {

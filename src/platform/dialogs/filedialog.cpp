@@ -21,7 +21,7 @@ struct FileDialog {
     OPENFILENAMEW* ofn;
     bool save;
     HWND hook = nullptr;
-    std::vector<std::pair<std::wstring, std::wstring>> filters;  // shown name, patterns
+    std::vector<std::pair<std::wstring, std::wstring>> filters; // shown name, patterns
     std::wstring defaultExtension;
 };
 
@@ -103,7 +103,7 @@ bool Return(FileDialog* fd, const std::wstring& path) {
     OPENFILENAMEW* ofn = fd->ofn;
     if (!ofn->lpstrFile || path.size() + 1 > ofn->nMaxFile) {
         if (ofn->lpstrFile && ofn->nMaxFile >= 1) {
-            ofn->lpstrFile[0] = static_cast<WCHAR>(path.size() + 1);  // the size it needs
+            ofn->lpstrFile[0] = static_cast<WCHAR>(path.size() + 1); // the size it needs
         }
         SetCommonDialogError(FNERR_BUFFERTOOSMALL);
         return false;
@@ -137,7 +137,7 @@ void OnOk(HWND dialog, FileDialog* fd) {
     }
     SetWindowTextW(GetDlgItem(dialog, IDC_FILEDLG_NAMEEDIT), path.c_str());
     if (NotifyHook(dialog, fd, CDN_FILEOK)) {
-        return;  // the hook keeps the dialog open
+        return; // the hook keeps the dialog open
     }
     EndDialog(dialog, Return(fd, path) ? IDOK : IDABORT);
 }
@@ -188,14 +188,19 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
             return TRUE;
         }
         if (LOWORD(wParam) == IDC_FILEDLG_TYPECOMBO && HIWORD(wParam) == CBN_SELCHANGE) {
-            fd->ofn->nFilterIndex = static_cast<DWORD>(SendDlgItemMessageW(dialog, IDC_FILEDLG_TYPECOMBO, CB_GETCURSEL, 0, 0)) + 1;
+            fd->ofn->nFilterIndex =
+                static_cast<DWORD>(SendDlgItemMessageW(dialog, IDC_FILEDLG_TYPECOMBO, CB_GETCURSEL, 0, 0)) + 1;
             NotifyHook(dialog, fd, CDN_TYPECHANGE);
             return TRUE;
         }
         return FALSE;
-    case CDM_SETCONTROLTEXT: SetDlgItemTextW(dialog, static_cast<int>(wParam), reinterpret_cast<LPCWSTR>(lParam)); return Answer(dialog, 0);
+    case CDM_SETCONTROLTEXT:
+        SetDlgItemTextW(dialog, static_cast<int>(wParam), reinterpret_cast<LPCWSTR>(lParam));
+        return Answer(dialog, 0);
     case CDM_HIDECONTROL: ShowWindow(GetDlgItem(dialog, static_cast<int>(wParam)), SW_HIDE); return Answer(dialog, 0);
-    case CDM_SETDEFEXT: fd->defaultExtension = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L""; return Answer(dialog, 0);
+    case CDM_SETDEFEXT:
+        fd->defaultExtension = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+        return Answer(dialog, 0);
     case CDM_GETFILEPATH: return Answer(dialog, CopyOut(FieldText(dialog), wParam, lParam));
     case CDM_GETSPEC: {
         const std::wstring path = FieldText(dialog);
@@ -210,7 +215,8 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 DialogTemplate BuildTemplate(const FileDialog& fd) {
-    DialogTemplate t = CommonDialogFrame(fd.ofn->lpstrTitle ? fd.ofn->lpstrTitle : (fd.save ? L"Save As" : L"Open"), 280, 70);
+    DialogTemplate t =
+        CommonDialogFrame(fd.ofn->lpstrTitle ? fd.ofn->lpstrTitle : (fd.save ? L"Save As" : L"Open"), 280, 70);
     AddItem(t, L"Static", L"File &name:", SS_LEFT, IDC_FILEDLG_NAMELABEL, 7, 9, 60, 8);
     AddItem(t, L"Edit", L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, IDC_FILEDLG_NAMEEDIT, 70, 7, 146, 12);
     AddItem(t, L"Static", L"Files of &type:", SS_LEFT, IDC_FILEDLG_TYPELABEL, 7, 27, 60, 8);

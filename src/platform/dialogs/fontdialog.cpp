@@ -16,7 +16,7 @@ namespace {
 constexpr wchar_t kState[] = L"#FontDialog";
 constexpr int kScreenDpi = 96;
 constexpr int kPointsPerInch = 72;
-constexpr LPCWSTR kFaces[] = {L"Arial", L"Courier New", L"Microsoft Sans Serif", L"Segoe UI", L"Tahoma",
+constexpr LPCWSTR kFaces[] = {L"Arial",           L"Courier New", L"Microsoft Sans Serif", L"Segoe UI", L"Tahoma",
                               L"Times New Roman", L"Verdana"};
 constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
@@ -37,12 +37,16 @@ INT_PTR CALLBACK FontDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
             SendMessageW(sizes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(size).c_str()));
         }
         if ((cf->Flags & CF_INITTOLOGFONTSTRUCT) && cf->lpLogFont) {
-            if (SendMessageW(faces, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(cf->lpLogFont->lfFaceName)) < 0) {
-                SendMessageW(faces, CB_SETCURSEL, SendMessageW(faces, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(cf->lpLogFont->lfFaceName)), 0);
+            if (SendMessageW(faces, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                             reinterpret_cast<LPARAM>(cf->lpLogFont->lfFaceName)) < 0) {
+                SendMessageW(faces, CB_SETCURSEL,
+                             SendMessageW(faces, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(cf->lpLogFont->lfFaceName)),
+                             0);
             }
         }
         if (cf->iPointSize > 0) {
-            SendMessageW(sizes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(std::to_wstring(cf->iPointSize / 10).c_str()));
+            SendMessageW(sizes, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(std::to_wstring(cf->iPointSize / 10).c_str()));
         }
         return TRUE;
     }
@@ -65,12 +69,15 @@ INT_PTR CALLBACK FontDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
     }
     wchar_t face[LF_FACESIZE + 8] = {};
     wchar_t size[16] = {};
-    const auto faceLength = SendDlgItemMessageW(dialog, IDC_FONTDLG_FACE, CB_GETLBTEXTLEN, static_cast<WPARAM>(faceIndex), 0);
+    const auto faceLength =
+        SendDlgItemMessageW(dialog, IDC_FONTDLG_FACE, CB_GETLBTEXTLEN, static_cast<WPARAM>(faceIndex), 0);
     if (faceLength < 0 || faceLength >= LF_FACESIZE) {
         return TRUE;
     }
-    SendDlgItemMessageW(dialog, IDC_FONTDLG_FACE, CB_GETLBTEXT, static_cast<WPARAM>(faceIndex), reinterpret_cast<LPARAM>(face));
-    SendDlgItemMessageW(dialog, IDC_FONTDLG_SIZE, CB_GETLBTEXT, static_cast<WPARAM>(sizeIndex), reinterpret_cast<LPARAM>(size));
+    SendDlgItemMessageW(dialog, IDC_FONTDLG_FACE, CB_GETLBTEXT, static_cast<WPARAM>(faceIndex),
+                        reinterpret_cast<LPARAM>(face));
+    SendDlgItemMessageW(dialog, IDC_FONTDLG_SIZE, CB_GETLBTEXT, static_cast<WPARAM>(sizeIndex),
+                        reinterpret_cast<LPARAM>(size));
     const int points = std::stoi(size);
     cf->iPointSize = points * 10;
     if (cf->lpLogFont) {
@@ -95,7 +102,8 @@ BOOL ChooseFontW(LPCHOOSEFONTW cf) {
     }
     DialogTemplate t = CommonDialogFrame(L"Font", 220, 60);
     AddItem(t, L"Static", L"&Font:", SS_LEFT, -1, 7, 7, 100, 8);
-    AddItem(t, L"ComboBox", L"", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, IDC_FONTDLG_FACE, 7, 17, 100, 120);
+    AddItem(t, L"ComboBox", L"", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, IDC_FONTDLG_FACE, 7, 17, 100,
+            120);
     AddItem(t, L"Static", L"&Size:", SS_LEFT, -1, 112, 7, 40, 8);
     AddItem(t, L"ComboBox", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, IDC_FONTDLG_SIZE, 112, 17, 40, 120);
     AddDefaultAndCancel(t, L"OK", 163, 7);

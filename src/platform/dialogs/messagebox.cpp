@@ -148,7 +148,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     const std::wstring body = text ? text : L"";
     const std::wstring title = caption ? caption : L"Error";
     const auto buttons = ButtonsFor(type);
-    BoxContext context{type, std::any_of(buttons.begin(), buttons.end(), [](const Button& b) { return b.id == IDCANCEL; })};
+    BoxContext context{type,
+                       std::any_of(buttons.begin(), buttons.end(), [](const Button& b) { return b.id == IDCANCEL; })};
     size_t recordIndex;
     {
         std::lock_guard lock(RecordMutex());

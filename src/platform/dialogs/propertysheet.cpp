@@ -125,7 +125,7 @@ bool CreatePage(HWND frame, Sheet* sheet, int index) {
     }
     DialogTemplate t = *entry.dialogTemplate;
     t.style = (t.style & ~static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE |
-                                              DS_MODALFRAME | WS_DISABLED)) |
+                                             DS_MODALFRAME | WS_DISABLED)) |
               WS_CHILD | DS_CONTROL;
     t.exStyle |= WS_EX_CONTROLPARENT;
     t.x = t.y = 0;
@@ -177,7 +177,8 @@ bool LeaveCurrent(HWND frame) {
 
 void UpdateApply(HWND frame) {
     Sheet* sheet = SheetOf(frame);
-    const bool any = std::any_of(sheet->pages.begin(), sheet->pages.end(), [](const SheetPage& p) { return p.changed; });
+    const bool any =
+        std::any_of(sheet->pages.begin(), sheet->pages.end(), [](const SheetPage& p) { return p.changed; });
     EnableWindow(GetDlgItem(frame, IDC_PROPSHEET_APPLYNOW), any);
 }
 
@@ -266,7 +267,8 @@ INT_PTR SheetMessage(HWND frame, Sheet* sheet, UINT msg, WPARAM wParam, LPARAM l
         if (lParam) {
             index = -1;
             for (size_t i = 0; i < sheet->pages.size(); ++i) {
-                if (reinterpret_cast<HPROPSHEETPAGE>(sheet->pages[i].handle) == reinterpret_cast<HPROPSHEETPAGE>(lParam)) {
+                if (reinterpret_cast<HPROPSHEETPAGE>(sheet->pages[i].handle) ==
+                    reinterpret_cast<HPROPSHEETPAGE>(lParam)) {
                     index = static_cast<int>(i);
                 }
             }
@@ -286,7 +288,9 @@ INT_PTR SheetMessage(HWND frame, Sheet* sheet, UINT msg, WPARAM wParam, LPARAM l
     }
     case PSM_GETTABCONTROL: return Answer(frame, reinterpret_cast<LRESULT>(Tabs(frame)));
     case PSM_GETCURRENTPAGEHWND:
-        return Answer(frame, sheet->current >= 0 ? reinterpret_cast<LRESULT>(sheet->pages[static_cast<size_t>(sheet->current)].hwnd) : 0);
+        return Answer(frame, sheet->current >= 0
+                                 ? reinterpret_cast<LRESULT>(sheet->pages[static_cast<size_t>(sheet->current)].hwnd)
+                                 : 0);
     case PSM_QUERYSIBLINGS:
         for (size_t i = 0; (sheet = SheetOf(frame)) && i < sheet->pages.size(); ++i) {
             if (HWND page = sheet->pages[i].hwnd) {
@@ -315,7 +319,7 @@ INT_PTR CALLBACK FrameProc(HWND frame, UINT msg, WPARAM wParam, LPARAM lParam) {
         HWND tabs = Tabs(frame);
         for (size_t i = 0; i < sheet->pages.size(); ++i) {
             PROPSHEETPAGEW* page = sheet->pages[i].handle->page();
-            std::wstring title = (page->dwFlags & PSP_USETITLE) ? TextOrNumber(page->pszTitle)
+            std::wstring title = (page->dwFlags & PSP_USETITLE)   ? TextOrNumber(page->pszTitle)
                                  : sheet->pages[i].dialogTemplate ? sheet->pages[i].dialogTemplate->title
                                                                   : std::wstring();
             TCITEMW item{};
@@ -412,7 +416,8 @@ DialogTemplate FrameTemplate(const Sheet& sheet) {
     if (sheet.flags & PSH_HASHELP) {
         buttons.emplace_back(IDHELP, L"Help");
     }
-    auto x = static_cast<short>(t.cx - kMargin - static_cast<short>(buttons.size()) * (kButtonWidth + kButtonGap) + kButtonGap);
+    auto x = static_cast<short>(t.cx - kMargin - static_cast<short>(buttons.size()) * (kButtonWidth + kButtonGap) +
+                                kButtonGap);
     for (const auto& [id, text] : buttons) {
         DWORD style = (id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (id == IDOK ? WS_GROUP : 0);
         if (id == IDC_PROPSHEET_APPLYNOW) {

@@ -35,9 +35,9 @@ std::vector<BYTE> EmptyPageTemplate() {
     header.cy = kPageHeight;
     bytes.resize(sizeof header);
     std::memcpy(bytes.data(), &header, sizeof header);
-    PutString(bytes, L"");  // menu
-    PutString(bytes, L"");  // class
-    PutString(bytes, L"");  // caption
+    PutString(bytes, L""); // menu
+    PutString(bytes, L""); // class
+    PutString(bytes, L""); // caption
     Put<WORD>(bytes, 8);
     PutString(bytes, L"MS Shell Dlg");
     return bytes;
@@ -94,10 +94,11 @@ void TreeViewPage::build(HWND page) {
     page_ = page;
     RECT client;
     GetClientRect(page, &client);
-    HWND container = CreateWindowExW(WS_EX_CONTROLPARENT, WC_DIALOG, L"", WS_CHILD | WS_VISIBLE, 0, 0, client.right,
-                                     client.bottom, page, reinterpret_cast<HMENU>(IDD_TREEVIEW_PAGE_ITEM), nullptr, nullptr);
-    HWND tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, kMargin, kMargin,
-                                client.right - 2 * kMargin, client.bottom - 2 * kMargin, container,
+    HWND container =
+        CreateWindowExW(WS_EX_CONTROLPARENT, WC_DIALOG, L"", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom,
+                        page, reinterpret_cast<HMENU>(IDD_TREEVIEW_PAGE_ITEM), nullptr, nullptr);
+    HWND tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, kMargin,
+                                kMargin, client.right - 2 * kMargin, client.bottom - 2 * kMargin, container,
                                 reinterpret_cast<HMENU>(IDD_TREEVIEW_CONTROL), nullptr, nullptr);
     SetPropW(tree, kPageProperty, this);
     for (int i = 0; i < ui_.cOptItem; ++i) {
@@ -133,7 +134,9 @@ INT_PTR CALLBACK TreeViewPage::PageProc(HWND page, UINT msg, WPARAM, LPARAM lPar
     return TRUE;
 }
 
-TreeViewPage* TreeViewPage::FromTree(HWND treeView) { return static_cast<TreeViewPage*>(GetPropW(treeView, kPageProperty)); }
+TreeViewPage* TreeViewPage::FromTree(HWND treeView) {
+    return static_cast<TreeViewPage*>(GetPropW(treeView, kPageProperty));
+}
 
 TreeViewPage::Result TreeViewPage::focusItem(HWND treeView, const std::wstring& name) {
     TreeViewPage* self = FromTree(treeView);

@@ -6,12 +6,8 @@
 namespace platform::gdi {
 
 Bitmap::Bitmap(int width, int height, bool monochrome, bool bottomUp)
-    : GdiObject(ObjectKind::Bitmap),
-      width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
-      monochrome_(monochrome),
-      bottomUp_(bottomUp),
-      stride_(cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width_)),
+    : GdiObject(ObjectKind::Bitmap), width_(std::max(width, 1)), height_(std::max(height, 1)), monochrome_(monochrome),
+      bottomUp_(bottomUp), stride_(cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width_)),
       data_(new unsigned char[static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_)]),
       surface_(cairo_image_surface_create_for_data(data_, CAIRO_FORMAT_RGB24, width_, height_, stride_)) {
     // New bitmaps are black, like fresh GDI bitmaps.

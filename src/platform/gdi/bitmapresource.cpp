@@ -32,12 +32,9 @@ std::uint32_t PaletteEntry(std::span<const unsigned char> palette, std::size_t i
 
 std::uint32_t DecodePixel(const unsigned char* row, int x, int bits, std::span<const unsigned char> palette) {
     switch (bits) {
-    case 1:
-        return PaletteEntry(palette, (row[x / 8] >> (7 - x % 8)) & 1);
-    case 4:
-        return PaletteEntry(palette, (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F);
-    case 8:
-        return PaletteEntry(palette, row[x]);
+    case 1: return PaletteEntry(palette, (row[x / 8] >> (7 - x % 8)) & 1);
+    case 4: return PaletteEntry(palette, (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F);
+    case 8: return PaletteEntry(palette, row[x]);
     default: {
         const unsigned char* p = row + static_cast<std::ptrdiff_t>(x) * (bits / 8);
         return (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];

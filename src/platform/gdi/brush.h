@@ -7,7 +7,8 @@ namespace platform::gdi {
 
 class Brush final : public GdiObject {
 public:
-    explicit Brush(COLORREF color, bool hollow = false) : GdiObject(ObjectKind::Brush), color_(color), hollow_(hollow) {}
+    explicit Brush(COLORREF color, bool hollow = false)
+        : GdiObject(ObjectKind::Brush), color_(color), hollow_(hollow) {}
 
     COLORREF color() const { return color_; }
     bool hollow() const { return hollow_; }

@@ -37,13 +37,8 @@ DeviceContext::DeviceContext() : GdiObject(ObjectKind::DeviceContext), memory_(t
 }
 
 DeviceContext::DeviceContext(Bitmap* target, POINT origin, SIZE size, RECT clip, std::unique_ptr<Bitmap> scratch)
-    : GdiObject(ObjectKind::DeviceContext),
-      memory_(false),
-      target_(target),
-      scratch_(std::move(scratch)),
-      origin_(origin),
-      size_(size),
-      baseClip_(Intersect(clip, RECT{0, 0, target->width(), target->height()})) {
+    : GdiObject(ObjectKind::DeviceContext), memory_(false), target_(target), scratch_(std::move(scratch)),
+      origin_(origin), size_(size), baseClip_(Intersect(clip, RECT{0, 0, target->width(), target->height()})) {
     adopt(DcState{});
 }
 
@@ -60,7 +55,7 @@ void DeviceContext::adopt(const DcState& state) {
     if (next.font == nullptr) {
         next.font = StockFont(DEFAULT_GUI_FONT);
     }
-    next.bitmap = state_.bitmap;  // the bitmap is switched by select() alone
+    next.bitmap = state_.bitmap; // the bitmap is switched by select() alone
     Swap(state_.brush, next.brush);
     Swap(state_.pen, next.pen);
     Swap(state_.font, next.font);
@@ -86,15 +81,9 @@ SIZE DeviceContext::surfaceSize() const {
 GdiObject* DeviceContext::select(GdiObject* object) {
     GdiObject* previous = nullptr;
     switch (object->kind()) {
-    case ObjectKind::Brush:
-        previous = std::exchange(state_.brush, static_cast<Brush*>(object));
-        break;
-    case ObjectKind::Pen:
-        previous = std::exchange(state_.pen, static_cast<Pen*>(object));
-        break;
-    case ObjectKind::Font:
-        previous = std::exchange(state_.font, static_cast<Font*>(object));
-        break;
+    case ObjectKind::Brush: previous = std::exchange(state_.brush, static_cast<Brush*>(object)); break;
+    case ObjectKind::Pen: previous = std::exchange(state_.pen, static_cast<Pen*>(object)); break;
+    case ObjectKind::Font: previous = std::exchange(state_.font, static_cast<Font*>(object)); break;
     case ObjectKind::Bitmap:
         // A bitmap lives in one memory DC at a time; the stock bitmap may be shared.
         if (!memory_ || (object->selections() > 0 && !object->isStock() && object != state_.bitmap)) {
@@ -103,8 +92,7 @@ GdiObject* DeviceContext::select(GdiObject* object) {
         previous = std::exchange(state_.bitmap, static_cast<Bitmap*>(object));
         state_.userClip.reset();
         break;
-    case ObjectKind::DeviceContext:
-        return nullptr;
+    case ObjectKind::DeviceContext: return nullptr;
     }
     Swap(previous, object);
     return previous;
@@ -166,7 +154,7 @@ int DeviceContext::save() {
 
 bool DeviceContext::restore(int saved) {
     int count = static_cast<int>(saved_.size());
-    int index = saved < 0 ? count + saved : saved - 1;  // negative counts back from the newest
+    int index = saved < 0 ? count + saved : saved - 1; // negative counts back from the newest
     if (index < 0 || index >= count) {
         return false;
     }

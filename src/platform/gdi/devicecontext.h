@@ -18,7 +18,7 @@ struct DcState {
     Brush* brush = nullptr;
     Pen* pen = nullptr;
     Font* font = nullptr;
-    Bitmap* bitmap = nullptr;  // memory DCs only
+    Bitmap* bitmap = nullptr; // memory DCs only
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);
     COLORREF dcBrushColor = RGB(255, 255, 255);
@@ -28,7 +28,7 @@ struct DcState {
     DWORD layout = 0;
     POINT viewportOrigin{0, 0};
     POINT position{0, 0};
-    std::optional<RECT> userClip;  // in target pixels
+    std::optional<RECT> userClip; // in target pixels
 };
 
 class DeviceContext final : public GdiObject {

@@ -28,7 +28,8 @@ PangoFontDescription* Describe(const LOGFONTW& logFont, double emPixels) {
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, Font::InstalledFamily(FaceOf(logFont)).c_str());
     pango_font_description_set_absolute_size(description, emPixels * PANGO_SCALE);
-    int weight = logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp(static_cast<int>(logFont.lfWeight), 100, 1000);
+    int weight =
+        logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp(static_cast<int>(logFont.lfWeight), 100, 1000);
     pango_font_description_set_weight(description, static_cast<PangoWeight>(weight));
     pango_font_description_set_style(description, logFont.lfItalic != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     return description;

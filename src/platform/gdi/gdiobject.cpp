@@ -12,7 +12,7 @@ struct ObjectTable {
 };
 
 ObjectTable& Table() {
-    static auto* table = new ObjectTable;  // outlives static destructors that may still delete objects
+    static auto* table = new ObjectTable; // outlives static destructors that may still delete objects
     return *table;
 }
 

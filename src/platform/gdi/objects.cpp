@@ -54,7 +54,7 @@ HDC WINAPI CreateCompatibleDC(HDC) { return MakeHandle<HDC>(new DeviceContext())
 BOOL WINAPI DeleteDC(HDC hdc) {
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || !dc->isMemory()) {
-        return FALSE;  // window DCs go back through ReleaseDC / EndPaint
+        return FALSE; // window DCs go back through ReleaseDC / EndPaint
     }
     UnregisterObject(dc);
     delete dc;
@@ -75,16 +75,11 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
     DeviceContext* dc = FindDc(hdc);
     switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY:
-        return kScreenDpi;
-    case BITSPIXEL:
-        return dc != nullptr && dc->target().monochrome() ? 1 : 32;
-    case HORZRES:
-        return dc != nullptr && !dc->isMemory() ? dc->surfaceSize().cx : kScreenWidth;
-    case VERTRES:
-        return dc != nullptr && !dc->isMemory() ? dc->surfaceSize().cy : kScreenHeight;
-    default:
-        return 0;
+    case LOGPIXELSY: return kScreenDpi;
+    case BITSPIXEL: return dc != nullptr && dc->target().monochrome() ? 1 : 32;
+    case HORZRES: return dc != nullptr && !dc->isMemory() ? dc->surfaceSize().cx : kScreenWidth;
+    case VERTRES: return dc != nullptr && !dc->isMemory() ? dc->surfaceSize().cy : kScreenHeight;
+    default: return 0;
     }
 }
 
@@ -200,10 +195,10 @@ BOOL WINAPI DeleteObject(HGDIOBJ handle) {
         return FALSE;
     }
     if (object->isStock()) {
-        return TRUE;  // stock objects stay
+        return TRUE; // stock objects stay
     }
     if (object->selections() > 0) {
-        return FALSE;  // a DC still draws with it
+        return FALSE; // a DC still draws with it
     }
     UnregisterObject(object);
     delete object;
@@ -218,16 +213,11 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
         return nullptr;
     }
     switch (type) {
-    case OBJ_PEN:
-        return static_cast<GdiObject*>(dc->state().pen);
-    case OBJ_BRUSH:
-        return static_cast<GdiObject*>(dc->state().brush);
-    case OBJ_FONT:
-        return static_cast<GdiObject*>(dc->state().font);
-    case OBJ_BITMAP:
-        return static_cast<GdiObject*>(dc->state().bitmap);
-    default:
-        return nullptr;
+    case OBJ_PEN: return static_cast<GdiObject*>(dc->state().pen);
+    case OBJ_BRUSH: return static_cast<GdiObject*>(dc->state().brush);
+    case OBJ_FONT: return static_cast<GdiObject*>(dc->state().font);
+    case OBJ_BITMAP: return static_cast<GdiObject*>(dc->state().bitmap);
+    default: return nullptr;
     }
 }
 
@@ -250,12 +240,16 @@ int WINAPI GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
     switch (object->kind()) {
     case ObjectKind::Bitmap: {
         auto* bitmap = static_cast<Bitmap*>(object);
-        BITMAP info{0, bitmap->width(), bitmap->height(), bitmap->strideBytes(), 1,
-                    static_cast<WORD>(bitmap->monochrome() ? 1 : 32), bitmap->bits()};
+        BITMAP info{0,
+                    bitmap->width(),
+                    bitmap->height(),
+                    bitmap->strideBytes(),
+                    1,
+                    static_cast<WORD>(bitmap->monochrome() ? 1 : 32),
+                    bitmap->bits()};
         return CopyOut(info, size, buffer);
     }
-    case ObjectKind::Font:
-        return CopyOut(static_cast<Font*>(object)->logFont(), size, buffer);
+    case ObjectKind::Font: return CopyOut(static_cast<Font*>(object)->logFont(), size, buffer);
     case ObjectKind::Brush: {
         auto* brush = static_cast<Brush*>(object);
         return CopyOut(LOGBRUSH{brush->hollow() ? 1u : 0u, brush->color(), 0}, size, buffer);
@@ -264,8 +258,7 @@ int WINAPI GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
         auto* pen = static_cast<Pen*>(object);
         return CopyOut(LOGPEN{static_cast<UINT>(pen->style()), POINT{pen->width(), 0}, pen->color()}, size, buffer);
     }
-    case ObjectKind::DeviceContext:
-        return 0;
+    case ObjectKind::DeviceContext: return 0;
     }
     return 0;
 }

@@ -162,17 +162,19 @@ namespace {
 
 struct BlitRequest {
     DeviceContext* dst;
-    RECT dstLogical;  // may have negative extent: flips
+    RECT dstLogical; // may have negative extent: flips
     DeviceContext* src;
     RECT srcLogical;
     std::uint8_t code;
-    std::optional<std::uint32_t> transparent;  // source pixels of this value are skipped
+    std::optional<std::uint32_t> transparent; // source pixels of this value are skipped
 };
 
 void Blit(const BlitRequest& request) {
     DeviceContext& dst = *request.dst;
-    bool flipX = (request.dstLogical.right < request.dstLogical.left) != (request.srcLogical.right < request.srcLogical.left);
-    bool flipY = (request.dstLogical.bottom < request.dstLogical.top) != (request.srcLogical.bottom < request.srcLogical.top);
+    bool flipX =
+        (request.dstLogical.right < request.dstLogical.left) != (request.srcLogical.right < request.srcLogical.left);
+    bool flipY =
+        (request.dstLogical.bottom < request.dstLogical.top) != (request.srcLogical.bottom < request.srcLogical.top);
     // A mirrored destination mirrors the image too, unless bitmap orientation is preserved.
     if (dst.mirrored() && (dst.state().layout & LAYOUT_BITMAPORIENTATIONPRESERVED) == 0) {
         flipX = !flipX;
@@ -259,8 +261,8 @@ BOOL WINAPI StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, 
     return TRUE;
 }
 
-BOOL WINAPI TransparentBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int srcX, int srcY,
-                           int srcWidth, int srcHeight, UINT transparent) {
+BOOL WINAPI TransparentBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int srcX, int srcY, int srcWidth,
+                           int srcHeight, UINT transparent) {
     DeviceContext* dst = FindDc(hdst);
     DeviceContext* src = FindDc(hsrc);
     // Negative extents are refused here, unlike StretchBlt.

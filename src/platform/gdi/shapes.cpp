@@ -13,12 +13,9 @@ namespace {
 // Whether the pen's dash pattern draws the `step`-th pixel of a line.
 bool PenDraws(const Pen& pen, int step) {
     switch (pen.style()) {
-    case PS_DOT:
-        return step % 2 == 0;
-    case PS_DASH:
-        return step % 8 < 6;
-    default:
-        return true;
+    case PS_DOT: return step % 2 == 0;
+    case PS_DASH: return step % 8 < 6;
+    default: return true;
     }
 }
 

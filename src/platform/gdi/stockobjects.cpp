@@ -8,8 +8,8 @@
 #include "win32/user.h"
 
 #include <array>
-#include <mutex>
 #include <cwchar>
+#include <mutex>
 
 namespace platform::gdi {
 namespace {
@@ -56,7 +56,7 @@ struct StockTable {
 };
 
 StockTable& Table() {
-    static auto* table = new StockTable;  // stock objects live as long as the process
+    static auto* table = new StockTable; // stock objects live as long as the process
     return *table;
 }
 

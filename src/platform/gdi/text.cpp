@@ -43,7 +43,7 @@ PreparedText Prepare(std::wstring_view text, UINT format) {
         }
         if (c == L'\r') {
             if (i + 1 < text.size() && text[i + 1] == L'\n') {
-                continue;  // the line feed that follows ends the line
+                continue; // the line feed that follows ends the line
             }
             c = L'\n';
         }

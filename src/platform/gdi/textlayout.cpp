@@ -13,8 +13,7 @@ namespace {
 class ThreadTextContext {
 public:
     ThreadTextContext()
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1)),
-          cr_(cairo_create(surface_)),
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1)), cr_(cairo_create(surface_)),
           context_(pango_cairo_create_context(cr_)) {
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);

@@ -85,7 +85,7 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
     std::lock_guard lock(table.mutex);
     if (table.blocks.erase(memory) == 0) {
         SetLastError(ERROR_INVALID_HANDLE);
-        return memory;  // failure returns the handle
+        return memory; // failure returns the handle
     }
     return nullptr;
 }

@@ -12,7 +12,7 @@ struct HandleTable {
 };
 
 HandleTable& Table() {
-    static auto* table = new HandleTable;  // threads may still close handles during exit
+    static auto* table = new HandleTable; // threads may still close handles during exit
     return *table;
 }
 
@@ -44,7 +44,7 @@ std::shared_ptr<KernelObject> FindHandle(HANDLE handle) {
 }
 
 bool RemoveHandle(HANDLE handle) {
-    std::shared_ptr<KernelObject> object;  // released outside the table lock
+    std::shared_ptr<KernelObject> object; // released outside the table lock
     auto& table = Table();
     std::lock_guard lock(table.mutex);
     auto found = table.objects.find(handle);

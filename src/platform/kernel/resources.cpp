@@ -29,7 +29,7 @@ struct ResourceTable {
 };
 
 ResourceTable& Table() {
-    static auto* table = new ResourceTable;  // modules unregister from static destructors
+    static auto* table = new ResourceTable; // modules unregister from static destructors
     return *table;
 }
 

@@ -11,8 +11,8 @@ namespace {
 constexpr UINT kStringsPerBlock = 16;
 
 struct Located {
-    const unsigned char* text;  // the string's first unit inside the block
-    UINT length;                // in wchar_t units
+    const unsigned char* text; // the string's first unit inside the block
+    UINT length;               // in wchar_t units
 };
 
 // Walks the block's entries up to the wanted one; a block cut short yields nothing.

@@ -104,7 +104,7 @@ LPVOID WINAPI TlsGetValue(DWORD index) {
         lastError = ERROR_INVALID_PARAMETER;
         return nullptr;
     }
-    lastError = ERROR_SUCCESS;  // callers tell a stored null from a failure by the last error
+    lastError = ERROR_SUCCESS; // callers tell a stored null from a failure by the last error
     if (index >= tlsValues.size() || tlsValues[index].generation != generation) {
         return nullptr;
     }
@@ -124,13 +124,9 @@ BOOL WINAPI TlsSetValue(DWORD index, LPVOID value) {
     return TRUE;
 }
 
-LONG WINAPI InterlockedIncrement(LONG volatile* value) {
-    return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST);
-}
+LONG WINAPI InterlockedIncrement(LONG volatile* value) { return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST); }
 
-LONG WINAPI InterlockedDecrement(LONG volatile* value) {
-    return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST);
-}
+LONG WINAPI InterlockedDecrement(LONG volatile* value) { return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST); }
 
 LONG WINAPI InterlockedExchange(LONG volatile* target, LONG value) {
     return __atomic_exchange_n(target, value, __ATOMIC_SEQ_CST);

@@ -21,7 +21,7 @@ struct MenuItem {
     std::wstring text;
     ULONG_PTR data = 0;
     HBITMAP bitmap = nullptr;
-    UINT height = 0;  // measured by the owner for owner-drawn items
+    UINT height = 0; // measured by the owner for owner-drawn items
     UINT width = 0;
 };
 
@@ -167,10 +167,12 @@ RECT ItemRect(const Menu* menu, size_t index, int width) {
     int y = 2;
     for (size_t i = 0; i < index; ++i) {
         const MenuItem& item = menu->items[i];
-        y += (item.type & MFT_SEPARATOR) ? kSeparatorHeight : (item.height ? static_cast<int>(item.height) : kItemHeight);
+        y += (item.type & MFT_SEPARATOR) ? kSeparatorHeight
+                                         : (item.height ? static_cast<int>(item.height) : kItemHeight);
     }
     const MenuItem& item = menu->items[index];
-    const int height = (item.type & MFT_SEPARATOR) ? kSeparatorHeight : (item.height ? static_cast<int>(item.height) : kItemHeight);
+    const int height =
+        (item.type & MFT_SEPARATOR) ? kSeparatorHeight : (item.height ? static_cast<int>(item.height) : kItemHeight);
     return RECT{2, y, width - 2, y + height};
 }
 
@@ -199,8 +201,15 @@ void PaintMenu(HWND hwnd, MenuWindowState* s) {
         if (!(item.type & MFT_OWNERDRAW)) {
             continue;
         }
-        DRAWITEMSTRUCT dis{ODT_MENU, 0, item.id, ODA_DRAWENTIRE, ItemState(item, static_cast<int>(i) == s->highlighted),
-                           reinterpret_cast<HWND>(s->menu), dc, ItemRect(menu, i, client.right), item.data};
+        DRAWITEMSTRUCT dis{ODT_MENU,
+                           0,
+                           item.id,
+                           ODA_DRAWENTIRE,
+                           ItemState(item, static_cast<int>(i) == s->highlighted),
+                           reinterpret_cast<HWND>(s->menu),
+                           dc,
+                           ItemRect(menu, i, client.right),
+                           item.data};
         SendMessageW(s->owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
     }
     EndPaint(hwnd, &ps);
@@ -418,7 +427,8 @@ BOOL InsertMenuItemW(HMENU menu, UINT position, BOOL byPosition, LPCMENUITEMINFO
     if (info->fMask & MIIM_DATA) {
         item.data = info->dwItemData;
     }
-    if ((info->fMask & (MIIM_STRING | MIIM_TYPE)) && info->dwTypeData && !(item.type & (MFT_OWNERDRAW | MFT_SEPARATOR | MFT_BITMAP))) {
+    if ((info->fMask & (MIIM_STRING | MIIM_TYPE)) && info->dwTypeData &&
+        !(item.type & (MFT_OWNERDRAW | MFT_SEPARATOR | MFT_BITMAP))) {
         item.text = info->dwTypeData;
     }
     if (info->fMask & MIIM_BITMAP) {

@@ -101,7 +101,8 @@ std::wstring ItemText(HWND window, UINT lengthMessage, UINT textMessage, int ind
         return {};
     }
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    LRESULT copied = SendMessageW(window, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    LRESULT copied =
+        SendMessageW(window, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(std::clamp<LRESULT>(copied, 0, length)));
     return text;
 }
@@ -136,7 +137,8 @@ void ParentBackground(HWND window, HDC dc, UINT message, const RECT& r, int fall
 }
 
 void DrawItem(HWND window, UINT type, UINT item, UINT state, HDC dc, const RECT& r, ULONG_PTR data) {
-    DRAWITEMSTRUCT draw{type, static_cast<UINT>(GetDlgCtrlID(window)), item, ODA_DRAWENTIRE, state, window, dc, r, data};
+    DRAWITEMSTRUCT draw{type, static_cast<UINT>(GetDlgCtrlID(window)), item, ODA_DRAWENTIRE, state, window, dc, r,
+                        data};
     int saved = SaveDC(dc);
     SendMessageW(GetParent(window), WM_DRAWITEM, static_cast<WPARAM>(draw.CtlID), reinterpret_cast<LPARAM>(&draw));
     RestoreDC(dc, saved);
@@ -183,7 +185,8 @@ void PaintCheckOrRadio(HWND window, HDC dc, const RECT& client, DWORD style, boo
     ParentBackground(window, dc, WM_CTLCOLORSTATIC, client, COLOR_BTNFACE);
     bool boxRight = (style & BS_LEFTTEXT) != 0 || (ExStyleOf(window) & WS_EX_RIGHT) != 0;
     int top = client.top + (Height(client) - kBox) / 2;
-    RECT box = boxRight ? RECT{client.right - kBox, top, client.right, top + kBox} : RECT{client.left, top, client.left + kBox, top + kBox};
+    RECT box = boxRight ? RECT{client.right - kBox, top, client.right, top + kBox}
+                        : RECT{client.left, top, client.left + kBox, top + kBox};
     LRESULT check = SendMessageW(window, BM_GETCHECK, 0, 0);
     bool enabled = Enabled(window);
     COLORREF field = GetSysColor(enabled && check != BST_INDETERMINATE ? COLOR_WINDOW : COLOR_BTNFACE);
@@ -272,24 +275,16 @@ void PaintButton(HWND window, HDC dc, const RECT& client) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
-    case BS_AUTO3STATE:
-        PaintCheckOrRadio(window, dc, client, style, false);
-        break;
+    case BS_AUTO3STATE: PaintCheckOrRadio(window, dc, client, style, false); break;
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-        PaintCheckOrRadio(window, dc, client, style, true);
-        break;
-    case BS_GROUPBOX:
-        PaintGroupBox(window, dc, client);
-        break;
+    case BS_AUTORADIOBUTTON: PaintCheckOrRadio(window, dc, client, style, true); break;
+    case BS_GROUPBOX: PaintGroupBox(window, dc, client); break;
     case BS_OWNERDRAW: {
         bool pressed = (SendMessageW(window, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
         DrawItem(window, ODT_BUTTON, 0, ItemState(window, pressed), dc, client, 0);
         break;
     }
-    default:
-        PaintPushButton(window, dc, client, style);
-        break;
+    default: PaintPushButton(window, dc, client, style); break;
     }
 }
 
@@ -312,9 +307,7 @@ void PaintStatic(HWND window, HDC dc, RECT client) {
     DWORD style = StyleOf(window);
     DWORD type = style & SS_TYPEMASK;
     switch (type) {
-    case SS_OWNERDRAW:
-        DrawItem(window, ODT_STATIC, 0, ItemState(window, false), dc, client, 0);
-        return;
+    case SS_OWNERDRAW: DrawItem(window, ODT_STATIC, 0, ItemState(window, false), dc, client, 0); return;
     case SS_BLACKRECT: FillSys(dc, client, COLOR_3DDKSHADOW); return;
     case SS_GRAYRECT: FillSys(dc, client, COLOR_BTNSHADOW); return;
     case SS_WHITERECT: FillSys(dc, client, COLOR_BTNHIGHLIGHT); return;
@@ -413,7 +406,8 @@ void PaintListBox(HWND window, HDC dc, const RECT& client) {
         items = VerticalScrollBar(dc, client, top, fits, count);
     }
     for (int index = top, y = items.top; index < count && y < items.bottom; ++index, y += height) {
-        bool selected = multiple ? SendMessageW(window, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0 : index == current;
+        bool selected =
+            multiple ? SendMessageW(window, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0 : index == current;
         auto data = static_cast<ULONG_PTR>(SendMessageW(window, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
         PaintEntry(window, dc, RECT{items.left, y, items.right, y + height}, index, selected, ownerDrawn, ODT_LISTBOX,
                    ItemText(window, LB_GETTEXTLEN, LB_GETTEXT, index), data, 0);
@@ -441,11 +435,12 @@ void PaintComboBox(HWND window, HDC dc, const RECT& client) {
     bool highlight = Focused(window) && (style & 0x3) == CBS_DROPDOWNLIST;
     // An editable combo box shows what was typed; a drop-down list shows the selected entry.
     bool editable = (style & 0x3) != CBS_DROPDOWNLIST;
-    std::wstring text = editable ? TextOf(window)
+    std::wstring text = editable       ? TextOf(window)
                         : current >= 0 ? ItemText(window, CB_GETLBTEXTLEN, CB_GETLBTEXT, current)
                                        : std::wstring();
     auto data = static_cast<ULONG_PTR>(SendMessageW(window, CB_GETITEMDATA, static_cast<WPARAM>(current), 0));
-    PaintEntry(window, dc, field, current, highlight, ownerDrawn && !editable, ODT_COMBOBOX, text, data, ODS_COMBOBOXEDIT);
+    PaintEntry(window, dc, field, current, highlight, ownerDrawn && !editable, ODT_COMBOBOX, text, data,
+               ODS_COMBOBOXEDIT);
     if (highlight && !ownerDrawn) {
         DrawFocusRect(dc, &field);
     }
@@ -461,9 +456,9 @@ void PaintComboBox(HWND window, HDC dc, const RECT& client) {
     int height = ItemHeight(window, CB_GETITEMHEIGHT, 0, dc);
     for (int index = 0, y = list.top + 1; index < count && y < list.bottom - 1; ++index, y += height) {
         auto itemData = static_cast<ULONG_PTR>(SendMessageW(window, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
-        PaintEntry(window, dc, RECT{list.left + 1, y, list.right - 1, std::min<LONG>(y + height, list.bottom - 1)}, index,
-                   index == current, ownerDrawn, ODT_COMBOBOX, ItemText(window, CB_GETLBTEXTLEN, CB_GETLBTEXT, index),
-                   itemData, 0);
+        PaintEntry(window, dc, RECT{list.left + 1, y, list.right - 1, std::min<LONG>(y + height, list.bottom - 1)},
+                   index, index == current, ownerDrawn, ODT_COMBOBOX,
+                   ItemText(window, CB_GETLBTEXTLEN, CB_GETLBTEXT, index), itemData, 0);
     }
 }
 
@@ -581,14 +576,16 @@ void PaintListView(HWND window, HDC dc, const RECT& client) {
         if (header) {
             RECT cell{x, client.top, x + info.cx, client.top + rowHeight + 2};
             RaisedButtonFace(dc, cell, false);
-            Text(dc, text, RECT{cell.left + 6, cell.top, cell.right - 4, cell.bottom}, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+            Text(dc, text, RECT{cell.left + 6, cell.top, cell.right - 4, cell.bottom},
+                 DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
         }
         x += info.cx;
     }
     int y = client.top + (header && !widths.empty() ? rowHeight + 2 : 0);
     auto count = static_cast<int>(SendMessageW(window, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < count && y < client.bottom; ++row, y += rowHeight) {
-        bool selected = (SendMessageW(window, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+        bool selected =
+            (SendMessageW(window, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
         int saved = SaveDC(dc);
         if (selected) {
             FillSys(dc, RECT{client.left, y, x, y + rowHeight}, COLOR_HIGHLIGHT);

@@ -62,17 +62,20 @@ HDC AcquirePaintDC(HWND hwnd, int clientWidth, int clientHeight) {
     SIZE size{std::max(clientWidth, 1), std::max(clientHeight, 1)};
     // A window too large for a scratch bitmap still gets a DC; its drawing is clipped to what fits.
     LONG scratchWidth = std::min<LONG>(size.cx, Bitmap::kMaxSide);
-    LONG scratchHeight = std::min<LONG>({size.cy, Bitmap::kMaxSide, static_cast<LONG>(Bitmap::kMaxPixels / scratchWidth)});
+    LONG scratchHeight =
+        std::min<LONG>({size.cy, Bitmap::kMaxSide, static_cast<LONG>(Bitmap::kMaxPixels / scratchWidth)});
     render::PaintSession* session = render::PaintSession::Current();
     if (auto placement = session != nullptr ? session->placementOf(hwnd) : std::nullopt) {
         return CanvasDc(session->canvas(), placement->clientOrigin, placement->clientSize, placement->clip,
                         placement->mirrored)
             .release();
     }
-    auto scratch = hwnd == nullptr ? std::make_unique<Bitmap>(1, 1, false) : std::make_unique<Bitmap>(scratchWidth, scratchHeight, false);
+    auto scratch = hwnd == nullptr ? std::make_unique<Bitmap>(1, 1, false)
+                                   : std::make_unique<Bitmap>(scratchWidth, scratchHeight, false);
     Bitmap& target = *scratch;
     bool mirrored = hwnd != nullptr && (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
-    return CanvasDc(target, POINT{0, 0}, size, RECT{0, 0, target.width(), target.height()}, mirrored, std::move(scratch))
+    return CanvasDc(target, POINT{0, 0}, size, RECT{0, 0, target.width(), target.height()}, mirrored,
+                    std::move(scratch))
         .release();
 }
 

@@ -13,9 +13,9 @@
 namespace platform::render {
 
 struct Placement {
-    POINT clientOrigin;  // in canvas pixels
+    POINT clientOrigin; // in canvas pixels
     SIZE clientSize;
-    RECT clip;           // canvas pixels the window may paint
+    RECT clip; // canvas pixels the window may paint
     bool mirrored;
 };
 

@@ -4,7 +4,6 @@
 #include "controlpainter.h"
 #include "paintsession.h"
 
-
 #include "platform/detail/paint.h"
 #include "platform/render.h"
 #include "win32/api.h"
@@ -42,18 +41,16 @@ private:
 
 // Where a window is in the picture.
 struct Frame {
-    RECT window;       // canvas pixels
-    POINT client;      // canvas pixels of the client's top left
+    RECT window;  // canvas pixels
+    POINT client; // canvas pixels of the client's top left
     SIZE clientSize;
-    RECT clip;         // what the window may paint
-    bool mirrored;     // its own layout runs right to left
+    RECT clip;     // what the window may paint
+    bool mirrored; // its own layout runs right to left
 };
 
 class TreePainter {
 public:
-    TreePainter(HWND root, gdi::Bitmap& canvas) : root_(root), session_(canvas) {
-        GetWindowRect(root, &rootRect_);
-    }
+    TreePainter(HWND root, gdi::Bitmap& canvas) : root_(root), session_(canvas) { GetWindowRect(root, &rootRect_); }
 
     void paint() {
         Frame frame = frameOf(root_, RECT{0, 0, rootRect_.right - rootRect_.left, rootRect_.bottom - rootRect_.top},
@@ -76,13 +73,15 @@ private:
             fromLeft = (screen.right - screen.left) - (fromLeft + client.right);
         }
         POINT origin{windowInCanvas.left + fromLeft, windowInCanvas.top + (clientScreen.y - screen.top)};
-        return Frame{windowInCanvas, origin, SIZE{client.right, client.bottom}, Intersect(clip, windowInCanvas), mirrored};
+        return Frame{windowInCanvas, origin, SIZE{client.right, client.bottom}, Intersect(clip, windowInCanvas),
+                     mirrored};
     }
 
     void paintWindow(HWND window, const Frame& frame) {
         RECT clientInCanvas{frame.client.x, frame.client.y, frame.client.x + frame.clientSize.cx,
                             frame.client.y + frame.clientSize.cy};
-        session_.place(window, Placement{frame.client, frame.clientSize, Intersect(frame.clip, clientInCanvas), frame.mirrored});
+        session_.place(
+            window, Placement{frame.client, frame.clientSize, Intersect(frame.clip, clientInCanvas), frame.mirrored});
         paintClient(window, frame);
         paintFrame(window, frame);
         paintChildren(window, frame, Intersect(frame.clip, clientInCanvas));
@@ -95,8 +94,8 @@ private:
             return;
         }
         // Other windows erase with their class or dialog background, then paint themselves.
-        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(window, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc.get()),
-                                                           reinterpret_cast<LPARAM>(window)));
+        auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(window, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(window)));
         FillRect(dc.get(), &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
         SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);
         InvalidateRect(window, nullptr, FALSE);
@@ -110,7 +109,8 @@ private:
         DWORD exStyle = ExStyleOf(window);
         SIZE size{frame.window.right - frame.window.left, frame.window.bottom - frame.window.top};
         // Frames are not part of the client: this DC covers the whole window rectangle.
-        CanvasDc frameDc(session_.canvas(), POINT{frame.window.left, frame.window.top}, size, frame.clip, frame.mirrored);
+        CanvasDc frameDc(session_.canvas(), POINT{frame.window.left, frame.window.top}, size, frame.clip,
+                         frame.mirrored);
         HDC dc = frameDc.get();
         RECT r{0, 0, size.cx, size.cy};
         bool caption = (style & WS_CAPTION) == WS_CAPTION;

@@ -94,11 +94,11 @@ HINSTANCE WINAPI ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCW
             Request{owner, OrEmpty(operation), target, OrEmpty(parameters), OrEmpty(directory), showCommand});
     }
     if (!launchEnabled) {
-        return result(33);  // success as the caller sees it: above 32
+        return result(33); // success as the caller sees it: above 32
     }
     std::wstring verb = OrEmpty(operation);
     if (!verb.empty() && verb != L"open") {
-        return result(SE_ERR_NOASSOC);  // the desktop opener knows no other verbs
+        return result(SE_ERR_NOASSOC); // the desktop opener knows no other verbs
     }
     return result(Launch(target) ? 42 : SE_ERR_NOASSOC);
 }

@@ -1,6 +1,6 @@
 // Default handling of window messages.
-#include "win32/user.h"
 #include "../window/window.h"
+#include "win32/user.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Keyboard, pointer, hot keys, mouse tracking and message-filter hooks.
+#include "../window/inputstate.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
-#include "../window/inputstate.h"
 
 #include <algorithm>
 #include <memory>

@@ -16,7 +16,7 @@ bool InputState::registerHotKey(const HotKey& hotKey) {
     const UINT modifiers = hotKey.modifiers & ~MOD_NOREPEAT;
     for (const HotKey& h : hotKeys_) {
         if ((h.modifiers == modifiers && h.key == hotKey.key) || (h.hwnd == hotKey.hwnd && h.id == hotKey.id)) {
-            return false;  // taken
+            return false; // taken
         }
     }
     hotKeys_.push_back(HotKey{hotKey.hwnd, hotKey.id, modifiers, hotKey.key});

@@ -74,7 +74,7 @@ LRESULT MessageQueue::sendTo(std::thread::id thread, const MSG& msg) {
         }
         target->wake_.notify_all();
     }
-    reply.reset();  // a queue that dies with the message unanswered breaks the promise
+    reply.reset(); // a queue that dies with the message unanswered breaks the promise
     MessageQueue& own = current();
     while (answer.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
         own.dispatchSent();
@@ -143,8 +143,7 @@ std::optional<MSG> MessageQueue::take(HWND filter, UINT min, UINT max, bool remo
 
 std::optional<MSG> MessageQueue::takePosted(HWND filter, UINT min, UINT max, bool remove) {
     std::lock_guard lock(mutex_);
-    auto it = std::find_if(posted_.begin(), posted_.end(),
-                           [&](const MSG& m) { return Matches(m, filter, min, max); });
+    auto it = std::find_if(posted_.begin(), posted_.end(), [&](const MSG& m) { return Matches(m, filter, min, max); });
     if (it != posted_.end()) {
         MSG msg = *it;
         if (remove) {

@@ -1,9 +1,9 @@
 #include "../window/modalloop.h"
 
-#include "platform/automation.h"
 #include "../window/messagequeue.h"
 #include "../window/script.h"
 #include "../window/windowmanager.h"
+#include "platform/automation.h"
 
 #include <chrono>
 
@@ -53,10 +53,10 @@ bool RunStep(Script& script) {
 }
 
 [[noreturn]] void FailIdle(Script& script, const char* waiter) {
-    std::string message = std::string(waiter) + " waited " + std::to_string(script.idleTimeout().count()) +
-                          " ms for the user: ";
-    message += script.empty() ? "no scripted step is left"
-                              : "the next step '" + script.nextStepName() + "' cannot run here";
+    std::string message =
+        std::string(waiter) + " waited " + std::to_string(script.idleTimeout().count()) + " ms for the user: ";
+    message +=
+        script.empty() ? "no scripted step is left" : "the next step '" + script.nextStepName() + "' cannot run here";
     message += "\nwindows:\n" + DumpWindowTree();
     script.fail(message);
 }
@@ -87,7 +87,7 @@ void ModalLoop::run(HWND window, int filterCode, const std::function<bool()>& do
         }
         if (auto msg = queue.take(nullptr, 0, 0, true, false)) {
             if (msg->message == WM_QUIT) {
-                queue.postQuit(static_cast<int>(msg->wParam));  // for the outer loop
+                queue.postQuit(static_cast<int>(msg->wParam)); // for the outer loop
                 return;
             }
             if (msg->message != WM_PAINT) {

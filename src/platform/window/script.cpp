@@ -1,7 +1,7 @@
 #include "../window/script.h"
 
-#include "platform/automation.h"
 #include "../window/windowmanager.h"
+#include "platform/automation.h"
 
 #include <sstream>
 #include <unistd.h>
@@ -58,8 +58,8 @@ void DumpWindow(std::ostringstream& out, HWND hwnd, int depth) {
     if (!w) {
         return;
     }
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << Narrow(w->windowClass->name) << " id=" << w->id
-        << " \"" << Narrow(w->text) << "\"";
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << Narrow(w->windowClass->name) << " id=" << w->id << " \""
+        << Narrow(w->text) << "\"";
     if (!(w->style & WS_VISIBLE)) {
         out << " hidden";
     }

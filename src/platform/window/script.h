@@ -12,7 +12,7 @@ class Script {
 public:
     struct Step {
         std::string name;
-        std::function<bool()> ready;  // empty: always ready
+        std::function<bool()> ready; // empty: always ready
         std::function<void()> action;
     };
 
@@ -41,7 +41,7 @@ public:
 
 private:
     std::deque<Step> steps_;
-    int armed_ = -1;  // -1: decided by thread
+    int armed_ = -1; // -1: decided by thread
     std::chrono::milliseconds idleTimeout_{3000};
     std::string failure_;
 };

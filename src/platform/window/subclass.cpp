@@ -1,6 +1,6 @@
 // Subclassing with reference data: a chain of procedures in front of the window's own.
-#include "win32/commctrl.h"
 #include "../window/window.h"
+#include "win32/commctrl.h"
 
 #include <algorithm>
 

@@ -43,24 +43,24 @@ struct Window {
     DWORD exStyle = 0;
     Window* parent = nullptr;
     Window* owner = nullptr;
-    std::vector<Window*> children;  // z-order, topmost first; also the tab order
+    std::vector<Window*> children; // z-order, topmost first; also the tab order
     UINT_PTR id = 0;
     HINSTANCE instance = nullptr;
     std::wstring text;
-    RECT rect{};  // window rectangle in the parent's client coordinates (screen for top-level windows)
+    RECT rect{}; // window rectangle in the parent's client coordinates (screen for top-level windows)
     LONG_PTR userData = 0;
     std::vector<unsigned char> extra;
     std::vector<std::pair<std::wstring, HANDLE>> properties;
     std::vector<Subclass> subclasses;
-    size_t subclassDepth = 0;  // position of DefSubclassProc in the chain while one runs
+    size_t subclassDepth = 0; // position of DefSubclassProc in the chain while one runs
     HFONT font = nullptr;
     bool needsPaint = false;
     bool needsErase = false;
     bool destroyed = false;
     bool trackingLeave = false;
     std::thread::id thread;
-    DWORD threadId = 0;  // as GetCurrentThreadId tells it
-    unsigned long long serial = 0;  // creation order
+    DWORD threadId = 0;            // as GetCurrentThreadId tells it
+    unsigned long long serial = 0; // creation order
     std::unique_ptr<WindowState> state;
 };
 

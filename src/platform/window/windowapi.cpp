@@ -1,11 +1,11 @@
 // The window and message functions of the API, over the window manager.
+#include "../window/messagequeue.h"
+#include "../window/modalloop.h"
+#include "../window/windowmanager.h"
 #include "platform/detail/paint.h"
 #include "win32/commctrl.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
-#include "../window/messagequeue.h"
-#include "../window/modalloop.h"
-#include "../window/windowmanager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,8 +83,9 @@ ATOM RegisterClassW(const WNDCLASSW* wc) {
     if (!wc) {
         return 0;
     }
-    WNDCLASSEXW ex{sizeof(WNDCLASSEXW), wc->style, wc->lpfnWndProc, wc->cbClsExtra, wc->cbWndExtra, wc->hInstance,
-                   wc->hIcon, wc->hCursor, wc->hbrBackground, wc->lpszMenuName, wc->lpszClassName, nullptr};
+    WNDCLASSEXW ex{sizeof(WNDCLASSEXW), wc->style,        wc->lpfnWndProc,   wc->cbClsExtra,
+                   wc->cbWndExtra,      wc->hInstance,    wc->hIcon,         wc->hCursor,
+                   wc->hbrBackground,   wc->lpszMenuName, wc->lpszClassName, nullptr};
     return RegisterClassExW(&ex);
 }
 
@@ -95,8 +96,9 @@ BOOL GetClassInfoExW(HINSTANCE, LPCWSTR className, WNDCLASSEXW* wc) {
     if (!c || !wc) {
         return FALSE;
     }
-    *wc = WNDCLASSEXW{sizeof(WNDCLASSEXW), c->style, c->proc, c->classExtra, c->windowExtra, c->instance, nullptr,
-                      c->cursor, c->background, nullptr, c->name.c_str(), nullptr};
+    *wc =
+        WNDCLASSEXW{sizeof(WNDCLASSEXW), c->style,      c->proc, c->classExtra,   c->windowExtra, c->instance, nullptr,
+                    c->cursor,           c->background, nullptr, c->name.c_str(), nullptr};
     return TRUE;
 }
 
@@ -109,8 +111,7 @@ int GetClassNameW(HWND hwnd, LPWSTR buffer, int maxCount) {
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    return Wm().create(exStyle, className, windowName, style, RECT{x, y, width, height}, parent, menu, instance,
-                       param);
+    return Wm().create(exStyle, className, windowName, style, RECT{x, y, width, height}, parent, menu, instance, param);
 }
 
 BOOL DestroyWindow(HWND hwnd) { return Wm().destroy(hwnd); }
@@ -137,8 +138,8 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
         return FALSE;
     }
     const POINT origin = Wm().windowOriginOnScreen(w);
-    *rect = RECT{origin.x, origin.y, origin.x + (w->rect.right - w->rect.left),
-                 origin.y + (w->rect.bottom - w->rect.top)};
+    *rect =
+        RECT{origin.x, origin.y, origin.x + (w->rect.right - w->rect.left), origin.y + (w->rect.bottom - w->rect.top)};
     return TRUE;
 }
 
@@ -242,7 +243,8 @@ int GetWindowTextW(HWND hwnd, LPWSTR buffer, int maxCount) {
         return 0;
     }
     buffer[0] = L'\0';
-    return static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthW(HWND hwnd) { return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
@@ -303,7 +305,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
         }
     }
     auto tops = Wm().topLevelWindows();
-    std::reverse(tops.begin(), tops.end());  // the newest top-level window is on top
+    std::reverse(tops.begin(), tops.end()); // the newest top-level window is on top
     auto it = std::find(tops.begin(), tops.end(), hwnd);
     switch (relation) {
     case GW_HWNDFIRST: return tops.front();
@@ -442,8 +444,8 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     case GWL_EXSTYLE: {
         DWORD& field = index == GWL_STYLE ? w->style : w->exStyle;
         const DWORD keepVisible = index == GWL_STYLE ? (w->style & WS_VISIBLE) : 0;
-        const DWORD newValue = index == GWL_STYLE ? ((static_cast<DWORD>(value) & ~WS_VISIBLE) | keepVisible)
-                                                  : static_cast<DWORD>(value);
+        const DWORD newValue =
+            index == GWL_STYLE ? ((static_cast<DWORD>(value) & ~WS_VISIBLE) | keepVisible) : static_cast<DWORD>(value);
         field = newValue;
         return old;
     }
@@ -463,7 +465,9 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
 
 LONG GetWindowLongW(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLongPtrW(hwnd, index)); }
 LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
-    return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, static_cast<LONG_PTR>(index == GWL_STYLE || index == GWL_EXSTYLE ? static_cast<DWORD>(value) : value)));
+    return static_cast<LONG>(SetWindowLongPtrW(
+        hwnd, index,
+        static_cast<LONG_PTR>(index == GWL_STYLE || index == GWL_EXSTYLE ? static_cast<DWORD>(value) : value)));
 }
 
 BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data) {
@@ -518,9 +522,7 @@ LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }
 
-LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return Wm().send(hwnd, msg, wParam, lParam);
-}
+LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return Wm().send(hwnd, msg, wParam, lParam); }
 
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const MSG m{hwnd, msg, wParam, lParam, 0, {}};

@@ -129,7 +129,7 @@ bool WindowManager::unregisterClass(LPCWSTR name) {
         std::lock_guard liveLock(liveMutex_);
         for (Window* w : live_) {
             if (w->windowClass == wc) {
-                return false;  // still in use
+                return false; // still in use
             }
         }
     }
@@ -176,15 +176,15 @@ std::optional<std::thread::id> WindowManager::threadOf(HWND hwnd) {
     return w->thread;
 }
 
-HWND WindowManager::create(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, RECT rect,
-                           HWND parentOrOwner, HMENU menu, HINSTANCE instance, LPVOID param) {
+HWND WindowManager::create(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, RECT rect, HWND parentOrOwner,
+                           HMENU menu, HINSTANCE instance, LPVOID param) {
     const WindowClass* wc = findClass(className);
     if (!wc) {
         return nullptr;
     }
     Window* relative = find(parentOrOwner);
     if ((style & WS_CHILD) && !relative) {
-        return nullptr;  // a child needs a parent
+        return nullptr; // a child needs a parent
     }
     auto owned = std::make_unique<Window>();
     Window* w = owned.get();
@@ -234,8 +234,9 @@ HWND WindowManager::create(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD
     owned.release();
     HWND hwnd = w->handle();
 
-    CREATESTRUCTW cs{param, instance, menu, parentOrOwner, rect.bottom, rect.right, rect.top, rect.left,
-                     static_cast<LONG>(style), text, className, exStyle};
+    CREATESTRUCTW cs{
+        param, instance,  menu,   parentOrOwner, rect.bottom, rect.right, rect.top, rect.left, static_cast<LONG>(style),
+        text,  className, exStyle};
     if (!send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) && isLive(hwnd)) {
         destroy(hwnd);
         return nullptr;
@@ -534,7 +535,8 @@ bool WindowManager::setPosition(HWND hwnd, HWND insertAfter, int x, int y, int c
         w->exStyle = insertAfter == HWND_TOPMOST ? (w->exStyle | WS_EX_TOPMOST) : (w->exStyle & ~WS_EX_TOPMOST);
     }
     const bool moved = now.left != old.left || now.top != old.top;
-    const bool sized = (now.right - now.left) != (old.right - old.left) || (now.bottom - now.top) != (old.bottom - old.top);
+    const bool sized =
+        (now.right - now.left) != (old.right - old.left) || (now.bottom - now.top) != (old.bottom - old.top);
     WINDOWPOS pos{hwnd, insertAfter, now.left, now.top, now.right - now.left, now.bottom - now.top, flags};
     send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (moved && isLive(hwnd)) {

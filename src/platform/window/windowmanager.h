@@ -22,8 +22,8 @@ public:
     bool unregisterClass(LPCWSTR name);
     const WindowClass* findClass(LPCWSTR nameOrAtom);
 
-    HWND create(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, RECT rect, HWND parentOrOwner,
-                HMENU menu, HINSTANCE instance, LPVOID param);
+    HWND create(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, RECT rect, HWND parentOrOwner, HMENU menu,
+                HINSTANCE instance, LPVOID param);
     bool destroy(HWND hwnd);
     Window* find(HWND hwnd);
     bool isLive(HWND hwnd);

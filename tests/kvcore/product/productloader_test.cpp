@@ -122,8 +122,8 @@ TEST(ProductLoader, ConditionTermsReadEveryComparison) {
 
 struct BadProductCase {
     const char* name;
-    const char* file;    // the file changed
-    const char* find;    // text replaced in it (empty: the file is removed)
+    const char* file; // the file changed
+    const char* find; // text replaced in it (empty: the file is removed)
     const char* replace;
     const char* errorFile;
     int line;
@@ -162,43 +162,68 @@ TEST_P(BadProduct, IsRefusedNamingFileLineAndField) {
 INSTANTIATE_TEST_SUITE_P(
     EachClassOfMistake, BadProduct,
     testing::Values(
-        BadProductCase{"UnknownKey", "features.ini", "max_chars = 10", "max_chars = 10\ncolour = red", "features.ini", 24, "colour"},
-        BadProductCase{"KeyOfAnotherKind", "features.ini", "max_chars = 10", "members = 46", "features.ini", 23, "members"},
+        BadProductCase{"UnknownKey", "features.ini", "max_chars = 10", "max_chars = 10\ncolour = red", "features.ini",
+                       24, "colour"},
+        BadProductCase{"KeyOfAnotherKind", "features.ini", "max_chars = 10", "members = 46", "features.ini", 23,
+                       "members"},
         BadProductCase{"KeyGivenTwice", "features.ini", "max = 2", "max = 2\nmax = 1", "features.ini", 29, "max"},
         BadProductCase{"UnknownKind", "features.ini", "kind = integer", "kind = float", "features.ini", 26, "kind"},
-        BadProductCase{"DuplicateFeatureNumber", "features.ini", "[feature 1056 Weight]", "[feature 46 Weight]", "features.ini", 25, "feature"},
-        BadProductCase{"DuplicateFeatureName", "features.ini", "[feature 1056 Weight]", "[feature 1056 Duplex]", "features.ini", 25, "feature"},
+        BadProductCase{"DuplicateFeatureNumber", "features.ini", "[feature 1056 Weight]", "[feature 46 Weight]",
+                       "features.ini", 25, "feature"},
+        BadProductCase{"DuplicateFeatureName", "features.ini", "[feature 1056 Weight]", "[feature 1056 Duplex]",
+                       "features.ini", 25, "feature"},
         BadProductCase{"DuplicateValue", "features.ini", "5421 LongEdge", "5420 LongEdge", "features.ini", 9, "value"},
-        BadProductCase{"DefaultNotAValue", "features.ini", "default = OneSided", "default = Sideways", "features.ini", 10, "default"},
-        BadProductCase{"DefaultOutsideLimits", "features.ini", "default = 0", "default = 3", "features.ini", 29, "default"},
-        BadProductCase{"DefaultWithDisallowedCharacter", "features.ini", "max_chars = 10", "max_chars = 10\nchars = \"abc\"\ndefault = \"ab!\"", "features.ini", 25, "default"},
-        BadProductCase{"NumberOutOfRange", "features.ini", "max = 2", "max = 99999999999999", "features.ini", 28, "max"},
-        BadProductCase{"FeatureNumberTooLarge", "features.ini", "[feature 696 Help]", "[feature 70000 Help]", "features.ini", 21, "feature"},
-        BadProductCase{"NoValueIsReserved", "features.ini", "5421 LongEdge", "5001 LongEdge", "features.ini", 9, "value"},
-        BadProductCase{"ListNamesUnknownMember", "features.ini", "members = 168", "members = 168 999", "features.ini", 14, "members"},
-        BadProductCase{"ListContainsItself", "features.ini", "members = 168", "members = 168 Paper", "features.ini", 12, "members"},
+        BadProductCase{"DefaultNotAValue", "features.ini", "default = OneSided", "default = Sideways", "features.ini",
+                       10, "default"},
+        BadProductCase{"DefaultOutsideLimits", "features.ini", "default = 0", "default = 3", "features.ini", 29,
+                       "default"},
+        BadProductCase{"DefaultWithDisallowedCharacter", "features.ini", "max_chars = 10",
+                       "max_chars = 10\nchars = \"abc\"\ndefault = \"ab!\"", "features.ini", 25, "default"},
+        BadProductCase{"NumberOutOfRange", "features.ini", "max = 2", "max = 99999999999999", "features.ini", 28,
+                       "max"},
+        BadProductCase{"FeatureNumberTooLarge", "features.ini", "[feature 696 Help]", "[feature 70000 Help]",
+                       "features.ini", 21, "feature"},
+        BadProductCase{"NoValueIsReserved", "features.ini", "5421 LongEdge", "5001 LongEdge", "features.ini", 9,
+                       "value"},
+        BadProductCase{"ListNamesUnknownMember", "features.ini", "members = 168", "members = 168 999", "features.ini",
+                       14, "members"},
+        BadProductCase{"ListContainsItself", "features.ini", "members = 168", "members = 168 Paper", "features.ini", 12,
+                       "members"},
         BadProductCase{"UnknownStringId", "features.ini", "@100", "@101", "features.ini", 8, "value"},
         BadProductCase{"BadUtf8", "features.ini", "Long edge", "Long \xff edge", "features.ini", 9, "text"},
         BadProductCase{"QuoteNotClosed", "features.ini", "\"Long edge\"", "\"Long edge", "features.ini", 9, "value"},
-        BadProductCase{"EntryBeforeSection", "features.ini", "[feature 285 Flavour]", "kind = option\n[feature 285 Flavour]", "features.ini", 1, "kind"},
-        BadProductCase{"ConstraintUnknownFeature", "constraints.ini", "Paper/Size", "Paper/Colour", "constraints.ini", 5, "when"},
-        BadProductCase{"ConstraintPathNotMember", "constraints.ini", "Paper/Size", "Paper/Duplex", "constraints.ini", 5, "when"},
-        BadProductCase{"ConstraintUnknownValue", "constraints.ini", "values = LongEdge", "values = ShortEdge", "constraints.ini", 3, "values"},
-        BadProductCase{"ConstraintBadComparison", "constraints.ini", "Size = Letter", "Size ~ Letter", "constraints.ini", 5, "when"},
-        BadProductCase{"ConstraintOrderingOnOption", "constraints.ini", "Size = Letter", "Size < Letter", "constraints.ini", 5, "when"},
-        BadProductCase{"ConstraintWithoutCondition", "constraints.ini", "when = Paper/Size = Letter\n", "", "constraints.ini", 1, "when"},
-        BadProductCase{"ConstraintUnknownMessage", "constraints.ini", "message = 100", "message = 7", "constraints.ini", 4, "message"},
+        BadProductCase{"EntryBeforeSection", "features.ini", "[feature 285 Flavour]",
+                       "kind = option\n[feature 285 Flavour]", "features.ini", 1, "kind"},
+        BadProductCase{"ConstraintUnknownFeature", "constraints.ini", "Paper/Size", "Paper/Colour", "constraints.ini",
+                       5, "when"},
+        BadProductCase{"ConstraintPathNotMember", "constraints.ini", "Paper/Size", "Paper/Duplex", "constraints.ini", 5,
+                       "when"},
+        BadProductCase{"ConstraintUnknownValue", "constraints.ini", "values = LongEdge", "values = ShortEdge",
+                       "constraints.ini", 3, "values"},
+        BadProductCase{"ConstraintBadComparison", "constraints.ini", "Size = Letter", "Size ~ Letter",
+                       "constraints.ini", 5, "when"},
+        BadProductCase{"ConstraintOrderingOnOption", "constraints.ini", "Size = Letter", "Size < Letter",
+                       "constraints.ini", 5, "when"},
+        BadProductCase{"ConstraintWithoutCondition", "constraints.ini", "when = Paper/Size = Letter\n", "",
+                       "constraints.ini", 1, "when"},
+        BadProductCase{"ConstraintUnknownMessage", "constraints.ini", "message = 100", "message = 7", "constraints.ini",
+                       4, "message"},
         BadProductCase{"FactMissing", "product.ini", "model = Tiny\n", "", "product.ini", 1, "model"},
-        BadProductCase{"BadUniqueId", "product.ini", "unique_id = TINY", "unique_id = tiny1", "product.ini", 3, "unique_id"},
-        BadProductCase{"FlavourDisagreesWith285", "product.ini", "flavour = 8430", "flavour = 8432", "product.ini", 5, "flavour"},
+        BadProductCase{"BadUniqueId", "product.ini", "unique_id = TINY", "unique_id = tiny1", "product.ini", 3,
+                       "unique_id"},
+        BadProductCase{"FlavourDisagreesWith285", "product.ini", "flavour = 8430", "flavour = 8432", "product.ini", 5,
+                       "flavour"},
         BadProductCase{"NamedFileMissing", "product.ini", "6 = mimic.map", "6 = gone.map", "product.ini", 7, "6"},
-        BadProductCase{"NamedFileOutsideProduct", "product.ini", "6 = mimic.map", "6 = ../mimic.map", "product.ini", 7, "6"},
+        BadProductCase{"NamedFileOutsideProduct", "product.ini", "6 = mimic.map", "6 = ../mimic.map", "product.ini", 7,
+                       "6"},
         BadProductCase{"UnknownSection", "product.ini", "[files]", "[extras]", "product.ini", 6, "section"},
         BadProductCase{"FeaturesFileMissing", "features.ini", "", "", "features.ini", 0, ""},
         BadProductCase{"EnglishStringsMissing", "strings/en-us.strings", "", "", "strings/en-us.strings", 0, ""},
-        BadProductCase{"StringTableBadEscape", "strings/en-us.strings", "One-sided", "One\\qsided", "strings/en-us.strings", 1, "entry"},
+        BadProductCase{"StringTableBadEscape", "strings/en-us.strings", "One-sided", "One\\qsided",
+                       "strings/en-us.strings", 1, "entry"},
         BadProductCase{"MimicImageMissing", "mimic.map", "base.png", "gone.png", "mimic.map", 2, "image"},
-        BadProductCase{"MimicUnknownValue", "mimic.map", "Duplex=OneSided", "Duplex=Sideways", "mimic.map", 2, "condition"},
+        BadProductCase{"MimicUnknownValue", "mimic.map", "Duplex=OneSided", "Duplex=Sideways", "mimic.map", 2,
+                       "condition"},
         BadProductCase{"MimicUnknownSection", "mimic.map", "[BASE_MIMIC]", "[BASE]", "mimic.map", 1, "section"}),
     [](const testing::TestParamInfo<BadProductCase>& info) { return std::string(info.param.name); });
 
@@ -222,10 +247,8 @@ TEST(DemoPrinter, BuiltInCopyMatchesTheDirectory) {
             relative.front() == '.') {
             continue;
         }
-        ASSERT_TRUE(embedded.contains(relative))
-            << relative << " is not built in";
-        EXPECT_EQ(embedded.read(relative), onDisk.read(relative))
-            << relative << " differs from the built-in copy";
+        ASSERT_TRUE(embedded.contains(relative)) << relative << " is not built in";
+        EXPECT_EQ(embedded.read(relative), onDisk.read(relative)) << relative << " differs from the built-in copy";
     }
 }
 

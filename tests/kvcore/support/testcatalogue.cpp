@@ -116,7 +116,7 @@ ProductStringLoader makeStrings(const kvcore::ProductCatalogue& catalogue) {
 void Recorder::ProcessNotification(const INotification& notification, unsigned int) {
     if (order_) {
         order_->push_back(name_);
-}
+    }
     if (const auto* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
         std::vector<RecordedChange> entries;
         for (auto it = bundle->GetIterator(); it.MoreNotifications();) {
@@ -129,18 +129,18 @@ void Recorder::ProcessNotification(const INotification& notification, unsigned i
         events.push_back(event->GetEventId().GetEventEnum());
         if (const auto* withFeature = dynamic_cast<const EventWithFeatureNotification*>(event)) {
             eventFeatures.push_back(withFeature->GetFeatureIdWithContext());
-}
+        }
     }
     if (onNotify) {
         onNotify(notification);
-}
+    }
 }
 
 std::vector<RecordedChange> Recorder::all() const {
     std::vector<RecordedChange> flat;
     for (const auto& bundle : bundles) {
         flat.insert(flat.end(), bundle.begin(), bundle.end());
-}
+    }
     return flat;
 }
 
@@ -148,8 +148,8 @@ bool Recorder::saw(int feature, int instance, int kind) const {
     for (const RecordedChange& change : all()) {
         if (change.path.GetSetting() == feature && change.instance == instance && change.kind == kind) {
             return true;
-}
-}
+        }
+    }
     return false;
 }
 

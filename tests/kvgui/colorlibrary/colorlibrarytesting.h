@@ -14,9 +14,7 @@ struct ListDeleter {
 };
 using List = std::unique_ptr<cp_mutation_list, ListDeleter>;
 
-inline List newList() {
-    return List(cp_new_mutation_list());
-}
+inline List newList() { return List(cp_new_mutation_list()); }
 
 inline List parsed(const std::vector<std::string>& phrases) {
     List list = newList();

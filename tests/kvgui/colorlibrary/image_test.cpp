@@ -20,8 +20,7 @@ struct Picture {
     long padding;
     std::vector<unsigned char> bytes;
 
-    Picture(long w, long h)
-        : width(w), height(h), padding((4 - (3 * w) % 4) % 4), bytes((3 * w + padding) * h) {}
+    Picture(long w, long h) : width(w), height(h), padding((4 - (3 * w) % 4) % 4), bytes((3 * w + padding) * h) {}
 
     void planes(unsigned char* out[3]) {
         out[0] = bytes.data() + 2;
@@ -30,11 +29,11 @@ struct Picture {
     }
 };
 
-using Pipeline = void (*)(unsigned char* const[3], unsigned char* const[3], int, long, long, long,
-                          const float*, const float*, const char* const*);
+using Pipeline = void (*)(unsigned char* const[3], unsigned char* const[3], int, long, long, long, const float*,
+                          const float*, const char* const*);
 
-std::vector<unsigned char> run(Pipeline pipeline, const Picture& source, const float* table,
-                               const float* sliders, const std::vector<std::string>& phrases) {
+std::vector<unsigned char> run(Pipeline pipeline, const Picture& source, const float* table, const float* sliders,
+                               const std::vector<std::string>& phrases) {
     Picture in = source;
     Picture out = source;
     std::fill(out.bytes.begin(), out.bytes.end(), 0xAB);
@@ -104,8 +103,7 @@ TEST_P(BlockKernel, NothingToApplyWritesEveryByteBack) {
         EXPECT_EQ(run(pipeline, picture, nullptr, nullptr, {}), expected);
         // Phrases that do not parse leave an empty list: only the gamut fit runs, and it keeps
         // in-range pixels as they are.
-        EXPECT_EQ(run(pipeline, picture, nullptr, nullptr, {"MAKE reds more red", "", "reds lighter"}),
-                  expected);
+        EXPECT_EQ(run(pipeline, picture, nullptr, nullptr, {"MAKE reds more red", "", "reds lighter"}), expected);
     }
 }
 
@@ -117,16 +115,15 @@ TEST(Image, OutputMayOrderTheChannelsDifferently) {
             Picture out = picture;
             unsigned char* inPlanes[3];
             in.planes(inPlanes); // blue first in memory
-            unsigned char* outPlanes[3] = {out.bytes.data(), out.bytes.data() + 1,
-                                           out.bytes.data() + 2}; // red first
+            unsigned char* outPlanes[3] = {out.bytes.data(), out.bytes.data() + 1, out.bytes.data() + 2}; // red first
             const char* phrases[] = {phrase, nullptr};
             pipeline(inPlanes, outPlanes, 3, in.width * in.height, in.width, in.padding, nullptr, nullptr,
                      phrase != nullptr ? phrases : nullptr);
             Picture expected = picture;
             unsigned char* expectedPlanes[3];
             expected.planes(expectedPlanes);
-            cp_adjust_image_reference(expectedPlanes, expectedPlanes, 3, in.width * in.height, in.width,
-                                      in.padding, nullptr, nullptr, phrase != nullptr ? phrases : nullptr);
+            cp_adjust_image_reference(expectedPlanes, expectedPlanes, 3, in.width * in.height, in.width, in.padding,
+                                      nullptr, nullptr, phrase != nullptr ? phrases : nullptr);
             for (long row = 0; row < in.height; ++row) {
                 for (long x = 0; x < in.width; ++x) {
                     const long at = row * (3 * in.width + in.padding) + 3 * x;
@@ -152,19 +149,18 @@ TEST(Image, ZeroPixelsTouchNothing) {
 // Phrases that exercise every colour, adjective, adjustment and the range guard.
 const std::vector<std::vector<std::string>> kPhraseMixes = {
     {"make reds a lot more vivid"},
-    {"light greens a little more vivid", "dark blues less dull",
-     "all except skintones slightly less saturated", "grays more warm"},
-    {"medium cyans completely cyan", "medium-light magentas a lot more magenta",
-     "medium-dark yellows more yellow", "very-dark whites more white", "very-light blacks less black",
-     "vivid grays more gray", "moderate yellow-greens more orange", "pale oranges more brown"},
+    {"light greens a little more vivid", "dark blues less dull", "all except skintones slightly less saturated",
+     "grays more warm"},
+    {"medium cyans completely cyan", "medium-light magentas a lot more magenta", "medium-dark yellows more yellow",
+     "very-dark whites more white", "very-light blacks less black", "vivid grays more gray",
+     "moderate yellow-greens more orange", "pale oranges more brown"},
     {"very-pale purples more purple", "brilliant pinks more pink", "strong browns a lot more foggy",
      "very-deep sky-blues more hazy", "non foliage-greens more sedate", "colors more contrasty",
-     "reds considerably more strong", "greens more zippy", "blues more lively", "cyans more flat",
-     "magentas more cool", "yellows more sunny", "whites more bright", "blacks more cloudy",
-     "colors completely lighter", "colors a lot less darker", "colors barely more red", "colors more green"},
+     "reds considerably more strong", "greens more zippy", "blues more lively", "cyans more flat", "magentas more cool",
+     "yellows more sunny", "whites more bright", "blacks more cloudy", "colors completely lighter",
+     "colors a lot less darker", "colors barely more red", "colors more green"},
     std::vector<std::string>(12, "colors completely colorful"), // runs away: the guard has to step in
-    {"colors completely contrasty", "colors completely lively", "colors completely sunny",
-     "colors a lot less flat"},
+    {"colors completely contrasty", "colors completely lively", "colors completely sunny", "colors a lot less flat"},
 };
 
 TEST_P(BlockKernel, BlockPathGivesTheReferenceBytes) {
@@ -206,13 +202,11 @@ TEST_P(BlockKernel, BlockPathGivesTheReferenceBytesWithTableAndSliders) {
 TEST_P(BlockKernel, RandomPhrasesGiveTheReferenceBytes) {
     const char* adjectives[] = {"",      "light ",  "dark ",       "medium ",    "vivid ",
                                 "pale ", "strong ", "all except ", "very-deep ", "moderate "};
-    const char* colors[] = {"reds",   "greens",    "blues", "skintones", "grays",
-                            "colors", "sky blues", "pinks", "browns"};
+    const char* colors[] = {"reds", "greens", "blues", "skintones", "grays", "colors", "sky blues", "pinks", "browns"};
     const char* magnitudes[] = {"completely", "a lot more", "more", "slightly less", "a lot less"};
-    const char* adjustments[] = {"lighter", "darker", "vivid",     "dull",   "saturated", "red",
-                                 "white",   "foggy",  "contrasty", "strong", "zippy",     "lively",
-                                 "flat",    "warm",   "sunny",     "bright", "cloudy",    "hazy",
-                                 "sedate",  "cool",   "gray",      "purple"};
+    const char* adjustments[] = {"lighter",   "darker", "vivid",  "dull",   "saturated", "red",   "white", "foggy",
+                                 "contrasty", "strong", "zippy",  "lively", "flat",      "warm",  "sunny", "bright",
+                                 "cloudy",    "hazy",   "sedate", "cool",   "gray",      "purple"};
     std::mt19937 random(11);
     auto pick = [&](const auto& words) { return words[random() % std::size(words)]; };
     const Picture picture = randomPicture(83, 29, 23);
@@ -232,8 +226,7 @@ TEST_P(BlockKernel, ChangesOnlyTheNamedColours) {
     Picture picture(2, 1);
     // blue first in memory: a red pixel and a blue pixel
     picture.bytes = {40, 40, 200, 200, 60, 40, 0, 0};
-    const std::vector<unsigned char> out =
-        run(cp_adjust_image, picture, nullptr, nullptr, {"reds a lot more dark"});
+    const std::vector<unsigned char> out = run(cp_adjust_image, picture, nullptr, nullptr, {"reds a lot more dark"});
     EXPECT_LT(out[2], 200) << "the red pixel darkens";
     EXPECT_EQ(std::vector<unsigned char>(out.begin() + 3, out.begin() + 6),
               std::vector<unsigned char>(picture.bytes.begin() + 3, picture.bytes.begin() + 6));

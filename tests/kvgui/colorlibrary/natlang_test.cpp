@@ -41,8 +41,7 @@ const ParseCase kParseCases[] = {
     {":skin tone colors:less:punchy", 0, "all", "skintone colors", "less", "vibrant"},
     {":::", 3, nullptr, nullptr, nullptr, nullptr},
     {"medium-dark sky blues moderately more zippy", 0, "medium-dark", "sky-blue colors", "more", "zippy"},
-    {"very-pale foliage green colors moderately less darker", 0, "very-pale", "foliage-green colors", "less",
-     "dark"},
+    {"very-pale foliage green colors moderately less darker", 0, "very-pale", "foliage-green colors", "less", "dark"},
     {"lightreds more red", 3, nullptr, nullptr, nullptr, nullptr},
     {"reds morered", 4, nullptr, nullptr, nullptr, nullptr},
     {"strong reds more strong", 0, "strong", "red colors", "more", "strong"},
@@ -249,8 +248,8 @@ TEST(AddSentence, NullArgumentsAreReportedInOrder) {
     EXPECT_EQ(add_nl_sentence(list.get(), all, reds, nullptr, red), -1);
     EXPECT_EQ(add_nl_sentence(list.get(), all, reds, more, nullptr), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              prefix + "1179  mutation" + tail + prefix + "1180  adjective" + tail + prefix + "1181  color" +
-                  tail + prefix + "1182  magnitude" + tail + prefix + "1183  adjustment" + tail);
+              prefix + "1179  mutation" + tail + prefix + "1180  adjective" + tail + prefix + "1181  color" + tail +
+                  prefix + "1182  magnitude" + tail + prefix + "1183  adjustment" + tail);
     EXPECT_EQ(list->first, nullptr);
     EXPECT_EQ(add_nl_sentence(list.get(), all, reds, more, red), 0);
     EXPECT_NE(list->first, nullptr);
@@ -269,9 +268,7 @@ TEST(AddSentence, RefusesWordsThatAreNotCanonicalConstants) {
     EXPECT_EQ(list->first, nullptr);
 }
 
-void* failingAllocator(size_t) {
-    return nullptr;
-}
+void* failingAllocator(size_t) { return nullptr; }
 
 TEST(Memory, AllocationFailureIsReportedAndDropsThePhrase) {
     List list = parsed({"reds more red"});
@@ -284,11 +281,9 @@ TEST(Memory, AllocationFailureIsReportedAndDropsThePhrase) {
     EXPECT_EQ(result, -1);
     EXPECT_EQ(countMutations(list.get()), 1);
     EXPECT_EQ(list->first->next, nullptr);
-    EXPECT_EQ(
-        output,
-        "cp_error ERROR e:\\builds\\5.368.7.0\\mainline\\src\\uicomponent\\colorlibrary\\cp_mem line 78  "
-        "v==NULL\n\ncp_error cp_malloc failure (" +
-            std::to_string(sizeof(cp_mutation)) + " byte request)\n");
+    EXPECT_EQ(output, "cp_error ERROR e:\\builds\\5.368.7.0\\mainline\\src\\uicomponent\\colorlibrary\\cp_mem line 78  "
+                      "v==NULL\n\ncp_error cp_malloc failure (" +
+                          std::to_string(sizeof(cp_mutation)) + " byte request)\n");
 }
 
 TEST(Memory, SharedListIsFreedByItsLastOwner) {

@@ -17,10 +17,10 @@ TEST(Utf8, BadSequencesBecomeOneReplacementPerByteAndAreNotValid) {
         std::wstring decoded;
     };
     const Case cases[] = {
-        {"\xC0\xAF", L"\uFFFD\uFFFD"},      // overlong
-        {"\xE2\x82", L"\uFFFD\uFFFD"},      // truncated at the end
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},           // overlong
+        {"\xE2\x82", L"\uFFFD\uFFFD"},           // truncated at the end
         {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
-        {"a\x80z", L"a\uFFFDz"},            // stray continuation byte
+        {"a\x80z", L"a\uFFFDz"},                 // stray continuation byte
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::FromUtf8(c.bytes), c.decoded);

@@ -9,7 +9,9 @@ using platform::testing::RecordingParent;
 namespace {
 
 std::string Command(int id, int code) { return "command " + std::to_string(id) + " " + std::to_string(code); }
-std::string Notify(int id, UINT code) { return "notify " + std::to_string(id) + " " + std::to_string(static_cast<int>(code)); }
+std::string Notify(int id, UINT code) {
+    return "notify " + std::to_string(id) + " " + std::to_string(static_cast<int>(code));
+}
 
 class ControlTest : public ::testing::Test {
 protected:
@@ -20,12 +22,12 @@ protected:
 TEST_F(ControlTest, CheckBoxesCycleThroughTheirStatesAndReportClicks) {
     struct Case {
         DWORD style;
-        std::vector<UINT> states;  // after each of three clicks
+        std::vector<UINT> states; // after each of three clicks
     };
     const Case cases[] = {
         {BS_AUTOCHECKBOX, {BST_CHECKED, BST_UNCHECKED, BST_CHECKED}},
         {BS_AUTO3STATE, {BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}},
-        {BS_CHECKBOX, {BST_UNCHECKED, BST_UNCHECKED, BST_UNCHECKED}},  // the owner decides
+        {BS_CHECKBOX, {BST_UNCHECKED, BST_UNCHECKED, BST_UNCHECKED}}, // the owner decides
     };
     for (const Case& c : cases) {
         HWND box = parent.child(L"Button", c.style | WS_TABSTOP, 3);
@@ -48,7 +50,7 @@ TEST_F(ControlTest, AutomaticRadioButtonsKeepOneCheckedPerGroup) {
     ui.click(b);
     EXPECT_EQ(SendMessageW(a, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(SendMessageW(b, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(SendMessageW(other, BM_GETCHECK, 0, 0), BST_CHECKED);  // another group
+    EXPECT_EQ(SendMessageW(other, BM_GETCHECK, 0, 0), BST_CHECKED); // another group
 }
 
 TEST_F(ControlTest, ActionsOnUnusableControlsFailNamingThem) {
@@ -75,9 +77,9 @@ TEST_F(ControlTest, ComboBoxPickAndCancelSendTheRealNotificationOrder) {
     parent.log.clear();
     ui.select(combo, L"A4");
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(parent.log, (std::vector<std::string>{Command(4, CBN_SETFOCUS), Command(4, CBN_DROPDOWN),
-                                                    Command(4, CBN_SELCHANGE), Command(4, CBN_SELENDOK),
-                                                    Command(4, CBN_CLOSEUP)}));
+    EXPECT_EQ(parent.log,
+              (std::vector<std::string>{Command(4, CBN_SETFOCUS), Command(4, CBN_DROPDOWN), Command(4, CBN_SELCHANGE),
+                                        Command(4, CBN_SELENDOK), Command(4, CBN_CLOSEUP)}));
     parent.log.clear();
     ui.closeDropDown(combo);
     EXPECT_EQ(parent.log, (std::vector<std::string>{Command(4, CBN_DROPDOWN), Command(4, CBN_SELENDCANCEL),
@@ -99,13 +101,14 @@ TEST_F(ControlTest, ComboBoxArrowKeysStepAndStopAtTheEnds) {
         int selection;
         bool notified;
     };
-    const Step steps[] = {{VK_DOWN, 2, true}, {VK_DOWN, 2, false}, {VK_UP, 1, true}, {VK_LEFT, 0, true},
+    const Step steps[] = {{VK_DOWN, 2, true}, {VK_DOWN, 2, false}, {VK_UP, 1, true},  {VK_LEFT, 0, true},
                           {VK_UP, 0, false},  {VK_END, 2, true},   {VK_HOME, 0, true}};
     for (const Step& s : steps) {
         parent.log.clear();
         ui.pressKey(s.key);
         EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), s.selection) << s.key;
-        EXPECT_EQ(parent.log, s.notified ? std::vector<std::string>{Command(4, CBN_SELCHANGE)} : std::vector<std::string>{})
+        EXPECT_EQ(parent.log,
+                  s.notified ? std::vector<std::string>{Command(4, CBN_SELCHANGE)} : std::vector<std::string>{})
             << s.key;
     }
     wchar_t text[16];
@@ -115,9 +118,11 @@ TEST_F(ControlTest, ComboBoxArrowKeysStepAndStopAtTheEnds) {
 
 TEST_F(ControlTest, OwnerDrawnListsCarryItemDataToTheirOwner) {
     parent.measureHeight = 18;
-    HWND list = parent.child(L"ListBox", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_TABSTOP, 6, 10, 10, 150, 100);
-    HWND combo = parent.child(L"ComboBox", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 7, 10, 120, 150, 200);
-    ASSERT_EQ(parent.measured.size(), 3u);  // the list's items, the combo's field and the combo's items
+    HWND list =
+        parent.child(L"ListBox", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_TABSTOP, 6, 10, 10, 150, 100);
+    HWND combo =
+        parent.child(L"ComboBox", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 7, 10, 120, 150, 200);
+    ASSERT_EQ(parent.measured.size(), 3u); // the list's items, the combo's field and the combo's items
     EXPECT_EQ(parent.measured[0].CtlType, static_cast<UINT>(ODT_LISTBOX));
     EXPECT_EQ(parent.measured[1].itemID, static_cast<UINT>(-1));
     EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 18);
@@ -172,7 +177,7 @@ TEST_F(ControlTest, EditKeepsItsLimitFiltersDigitsAndReportsChanges) {
     EXPECT_EQ(SendMessageW(other, EM_GETPASSWORDCHAR, 0, 0), L'*');
     ui.replaceText(other, L"secret");
     GetWindowTextW(other, text, 16);
-    EXPECT_STREQ(text, L"secret");  // the owner reads the real text; only the look is masked
+    EXPECT_STREQ(text, L"secret"); // the owner reads the real text; only the look is masked
 }
 
 TEST_F(ControlTest, TabSwitchAsksTheParentWhichMayRefuse) {
@@ -213,7 +218,8 @@ TEST_F(ControlTest, TrackBarDragReportsTrackPositionAndEnd) {
 
 TEST_F(ControlTest, UpDownStepsItsBuddyAndTheParentCanRefuse) {
     HWND edit = parent.child(L"Edit", WS_TABSTOP, 20, 10, 10, 60, 20);
-    HWND spin = parent.child(UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 21, 0, 0, 16, 20);
+    HWND spin =
+        parent.child(UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 21, 0, 0, 16, 20);
     EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0)), edit);
     SendMessageW(spin, UDM_SETRANGE32, 1, 3);
     SendMessageW(spin, UDM_SETPOS32, 0, 2);
@@ -225,7 +231,7 @@ TEST_F(ControlTest, UpDownStepsItsBuddyAndTheParentCanRefuse) {
     wchar_t text[8];
     GetWindowTextW(edit, text, 8);
     EXPECT_STREQ(text, L"3");
-    EXPECT_EQ(std::count(parent.log.begin(), parent.log.end(), "vscroll 4 3"), 1);  // the later presses hit the top
+    EXPECT_EQ(std::count(parent.log.begin(), parent.log.end(), "vscroll 4 3"), 1); // the later presses hit the top
     ui.focus(edit);
     ui.pressKey(VK_DOWN);
     EXPECT_EQ(SendMessageW(spin, UDM_GETPOS32, 0, 0), 2);
@@ -261,8 +267,9 @@ TEST_F(ControlTest, OwnerDrawnButtonsAreDrawnByTheirOwnerWithTheirState) {
 }
 
 TEST_F(ControlTest, ToolTipsKeepToolsTextsAndDelays) {
-    HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent.hwnd, nullptr, nullptr, nullptr);
+    HWND tip =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent.hwnd, nullptr, nullptr, nullptr);
     HWND tool = parent.child(L"Static", 0, 40);
     TTTOOLINFOW info{};
     info.cbSize = TTTOOLINFOW_V2_SIZE;
@@ -309,7 +316,7 @@ TEST_F(ControlTest, ListViewRowsSelectWithChangeNotifications) {
     ui.selectListViewItem(view, 2);
     EXPECT_EQ(SendMessageW(view, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
     EXPECT_EQ(SendMessageW(view, LVM_GETSELECTEDCOUNT, 0, 0), 1);
-    EXPECT_EQ(std::count(parent.log.begin(), parent.log.end(), Notify(50, LVN_ITEMCHANGED)), 3);  // 1 on, 1 off, 2 on
+    EXPECT_EQ(std::count(parent.log.begin(), parent.log.end(), Notify(50, LVN_ITEMCHANGED)), 3); // 1 on, 1 off, 2 on
     wchar_t text[32];
     LVITEMW get{};
     get.pszText = text;
@@ -342,7 +349,7 @@ protected:
         };
         return view;
     }
-    std::vector<std::pair<int, int>> clicks;  // (iItem, iSubItem) of each LVN_COLUMNCLICK
+    std::vector<std::pair<int, int>> clicks; // (iItem, iSubItem) of each LVN_COLUMNCLICK
 };
 
 TEST_F(ListViewHeaderTest, HeaderClicksReportTheColumnAndLeaveRowsAlone) {

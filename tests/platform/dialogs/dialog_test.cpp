@@ -77,7 +77,10 @@ TEST_F(DialogTest, ModalDialogEndsWithTheCodeOfTheWayItWasLeft) {
 TEST_F(DialogTest, TabWalksEnabledTabStopsAndWraps) {
     const TemplateBuilder t = ThreeFieldDialog();
     std::vector<int> focusTrail;
-    auto note = [&](Automation& a) { focusTrail.push_back(GetDlgCtrlID(GetFocus())); (void)a; };
+    auto note = [&](Automation& a) {
+        focusTrail.push_back(GetDlgCtrlID(GetFocus()));
+        (void)a;
+    };
     ui.then("note", note)
         .then("tab", [](Automation& a) { a.pressKey(VK_TAB); })
         .then("note", note)
@@ -122,7 +125,7 @@ TEST_F(DialogTest, DialogUnitsFollowTheDialogFont) {
     HWND dialog = CreateDialogIndirectParamW(nullptr, t.get(), nullptr, TestDialogProc, reinterpret_cast<LPARAM>(&log));
     RECT r{4, 8, 40, 16};
     ASSERT_TRUE(MapDialogRect(dialog, &r));
-    EXPECT_EQ(r.left, 6);  // 8-point dialog font: 6 by 13 pixels per 4 by 8 units
+    EXPECT_EQ(r.left, 6); // 8-point dialog font: 6 by 13 pixels per 4 by 8 units
     EXPECT_EQ(r.top, 13);
     EXPECT_EQ(r.right, 60);
     EXPECT_EQ(r.bottom, 26);
@@ -135,7 +138,7 @@ TEST_F(DialogTest, DialogUnitsFollowTheDialogFont) {
     EXPECT_EQ(edit.right - edit.left, 120);
     const LRESULT font = SendMessageW(dialog, WM_GETFONT, 0, 0);
     EXPECT_NE(font, 0);
-    EXPECT_EQ(SendMessageW(GetDlgItem(dialog, 12), WM_GETFONT, 0, 0), font);  // every control gets the dialog font
+    EXPECT_EQ(SendMessageW(GetDlgItem(dialog, 12), WM_GETFONT, 0, 0), font); // every control gets the dialog font
     DestroyWindow(dialog);
 }
 
@@ -214,7 +217,7 @@ LRESULT CALLBACK FilterHook(int code, WPARAM wParam, LPARAM lParam) {
     if (g_filterCodes && msg->message == WM_KEYDOWN) {
         g_filterCodes->push_back(code);
         if (msg->wParam == VK_ESCAPE) {
-            return 1;  // swallowed: the dialog never sees Escape
+            return 1; // swallowed: the dialog never sees Escape
         }
     }
     return CallNextHookEx(g_hook, code, wParam, lParam);

@@ -65,7 +65,7 @@ TEST_F(DialogResourceTest, PropertySheetPagesFindTheirTemplateByNumber) {
         a.pressCancel();
     });
     EXPECT_EQ(PropertySheetW(&header), 0);
-    EXPECT_EQ(tab, L"From a resource");  // without a title of its own a page shows its template's caption
+    EXPECT_EQ(tab, L"From a resource"); // without a title of its own a page shows its template's caption
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 // What the pages hear, in order, as "<page> <notification>"; and what they answer.
 struct SheetScript {
     std::vector<std::string> heard;
-    std::map<std::pair<int, UINT>, LRESULT> answers;  // (page, code) -> answer
+    std::map<std::pair<int, UINT>, LRESULT> answers; // (page, code) -> answer
 };
 
 struct PageData {
@@ -54,8 +54,7 @@ INT_PTR CALLBACK PageProc(HWND page, UINT msg, WPARAM, LPARAM lParam) {
 
 class PropertySheetTest : public ::testing::Test {
 protected:
-    PropertySheetTest()
-        : template_(WS_CHILD | DS_CONTROL, 200, 120, L"page") {
+    PropertySheetTest() : template_(WS_CHILD | DS_CONTROL, 200, 120, L"page") {
         template_.item(kEdit, L"", WS_TABSTOP | WS_BORDER, 100, 10, 10, 80, 12);
         for (int i = 0; i < 3; ++i) {
             data_[i] = PageData{&script, i};
@@ -103,18 +102,19 @@ TEST_F(PropertySheetTest, OkAppliesEveryVisitedPageAfterTheCurrentOneAgreesToLea
 }
 
 TEST_F(PropertySheetTest, ApplyKeepsTheSheetOpenAndCancelResetsEveryCreatedPage) {
-    ui.then("change", [](Automation& a) {
-          HWND frame = a.front();
-          auto page = static_cast<WPARAM>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
-          SendMessageW(frame, PSM_CHANGED, page, 0);
-          a.pressApply();
-      })
+    ui.then("change",
+            [](Automation& a) {
+                HWND frame = a.front();
+                auto page = static_cast<WPARAM>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
+                SendMessageW(frame, PSM_CHANGED, page, 0);
+                a.pressApply();
+            })
         .then("visit page 1", [](Automation& a) { visit(a, 1); })
         .then("cancel", [](Automation& a) { a.pressCancel(); });
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(script.heard, (std::vector<std::string>{"0 init", "0 setactive", "0 killactive", "0 apply staying",
-                                                      "0 killactive", "1 init", "1 setactive", "1 querycancel",
-                                                      "0 reset", "1 reset"}));
+    EXPECT_EQ(script.heard,
+              (std::vector<std::string>{"0 init", "0 setactive", "0 killactive", "0 apply staying", "0 killactive",
+                                        "1 init", "1 setactive", "1 querycancel", "0 reset", "1 reset"}));
 }
 
 TEST_F(PropertySheetTest, ApplyStaysDisabledUntilAPageReportsAChange) {
@@ -137,24 +137,24 @@ TEST_F(PropertySheetTest, AnInvalidPageKeepsTheSheetOpenAndIsShown) {
         .then("visit page 2", [](Automation& a) { visit(a, 2); })
         .then("ok", [](Automation& a) { a.pressOk(); })
         .then("look", [&](Automation& a) {
-            shownAfterRefusal = static_cast<int>(SendMessageW(a.require(IDC_PROPSHEET_TABCONTROL), TCM_GETCURSEL, 0, 0));
+            shownAfterRefusal =
+                static_cast<int>(SendMessageW(a.require(IDC_PROPSHEET_TABCONTROL), TCM_GETCURSEL, 0, 0));
             a.pressCancel();
         });
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(shownAfterRefusal, 1);
     const auto& heard = script.heard;
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "2 apply closing"), 0);  // the refusal stops the round
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "2 apply closing"), 0); // the refusal stops the round
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "1 apply closing"), 1);
 }
 
 TEST_F(PropertySheetTest, APageRefusingToBeLeftKeepsItsTab) {
     script.answers[{0, PSN_KILLACTIVE}] = TRUE;
     int tab = -1;
-    ui.then("visit page 2", [](Automation& a) { visit(a, 2); })
-        .then("look", [&](Automation& a) {
-            tab = static_cast<int>(SendMessageW(a.require(IDC_PROPSHEET_TABCONTROL), TCM_GETCURSEL, 0, 0));
-            a.pressCancel();
-        });
+    ui.then("visit page 2", [](Automation& a) { visit(a, 2); }).then("look", [&](Automation& a) {
+        tab = static_cast<int>(SendMessageW(a.require(IDC_PROPSHEET_TABCONTROL), TCM_GETCURSEL, 0, 0));
+        a.pressCancel();
+    });
     run();
     EXPECT_EQ(tab, 0);
     EXPECT_EQ(std::count(script.heard.begin(), script.heard.end(), "2 init"), 0);
@@ -167,10 +167,11 @@ TEST_F(PropertySheetTest, CtrlTabWalksThePagesAndWraps) {
     };
     ui.then("next", [](Automation& a) { a.pressKey(VK_TAB, MOD_CONTROL); })
         .then("note", note)
-        .then("back twice", [](Automation& a) {
-            a.pressKey(VK_TAB, MOD_CONTROL | MOD_SHIFT);
-            a.pressKey(VK_TAB, MOD_CONTROL | MOD_SHIFT);
-        })
+        .then("back twice",
+              [](Automation& a) {
+                  a.pressKey(VK_TAB, MOD_CONTROL | MOD_SHIFT);
+                  a.pressKey(VK_TAB, MOD_CONTROL | MOD_SHIFT);
+              })
         .then("note", note)
         .then("cancel", [](Automation& a) { a.pressCancel(); });
     run();
@@ -201,8 +202,8 @@ LONG CALLBACK ProvidePages(PPROPSHEETUI_INFO info, LPARAM lParam) {
     provider->reasons.push_back(info->Reason);
     if (info->Reason == PROPSHEETUI_REASON_INIT) {
         for (int i = 0; i < 2; ++i) {
-            provider->handles.push_back(
-                info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_ADD_PROPSHEETPAGEW, reinterpret_cast<LPARAM>(&provider->page), 0));
+            provider->handles.push_back(info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_ADD_PROPSHEETPAGEW,
+                                                              reinterpret_cast<LPARAM>(&provider->page), 0));
         }
     }
     if (info->Reason == PROPSHEETUI_REASON_GET_INFO_HEADER) {

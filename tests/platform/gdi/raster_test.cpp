@@ -41,11 +41,11 @@ constexpr COLORREF D = 0x00A5F00F;
 INSTANTIATE_TEST_SUITE_P(
     Gdi, RasterOperation,
     ::testing::Values(RopCase{"SRCCOPY", SRCCOPY, P, S, D, S}, RopCase{"SRCINVERT", SRCINVERT, P, S, D, S ^ D},
-                      RopCase{"SRCAND", SRCAND, P, S, D, S & D}, RopCase{"SRCPAINT", SRCPAINT, P, S, D, S | D},
+                      RopCase{"SRCAND", SRCAND, P, S, D, S& D}, RopCase{"SRCPAINT", SRCPAINT, P, S, D, S | D},
                       RopCase{"NOTSRCCOPY", NOTSRCCOPY, P, S, D, ~S & 0xFFFFFF},
                       RopCase{"SRCERASE", SRCERASE, P, S, D, S & ~D & 0xFFFFFF},
                       RopCase{"NOTSRCERASE", NOTSRCERASE, P, S, D, ~(S | D) & 0xFFFFFF},
-                      RopCase{"MERGECOPY", MERGECOPY, P, S, D, P & S},
+                      RopCase{"MERGECOPY", MERGECOPY, P, S, D, P& S},
                       RopCase{"MERGEPAINT", MERGEPAINT, P, S, D, (~S | D) & 0xFFFFFF},
                       RopCase{"PATCOPY", PATCOPY, P, S, D, P}, RopCase{"PATINVERT", PATINVERT, P, S, D, P ^ D},
                       RopCase{"PATPAINT", PATPAINT, P, S, D, (P | ~S | D) & 0xFFFFFF},
@@ -102,7 +102,7 @@ TEST(RasterTransparency, MaskMethodAndTransparentBltLeaveTheKeyColourUntouched) 
 TEST(RasterConversion, MonochromeTakesTheTargetsTextAndBackgroundColours) {
     MemoryCanvas target(2, 1, RGB(1, 2, 3));
     HDC monoDc = CreateCompatibleDC(nullptr);
-    const BYTE bits[2] = {0x80, 0x00};  // pixel 0 white, pixel 1 black (rows are 16-bit aligned)
+    const BYTE bits[2] = {0x80, 0x00}; // pixel 0 white, pixel 1 black (rows are 16-bit aligned)
     HBITMAP mono = CreateBitmap(2, 1, 1, 1, bits);
     HGDIOBJ old = SelectObject(monoDc, mono);
     SetTextColor(target.dc(), RGB(200, 0, 0));
@@ -193,8 +193,8 @@ TEST(RasterShapes, LinesExcludeTheirEndAndRectanglesFrameWithThePen) {
     HGDIOBJ oldPen = SelectObject(canvas.dc(), pen);
     HGDIOBJ oldBrush = SelectObject(canvas.dc(), brush);
     Rectangle(canvas.dc(), 2, 2, 6, 6);
-    EXPECT_EQ(canvas.count(RGB(255, 0, 0)), 12);  // the 4 x 4 outline
-    EXPECT_EQ(canvas.count(RGB(0, 0, 255)), 4);   // the 2 x 2 inside
+    EXPECT_EQ(canvas.count(RGB(255, 0, 0)), 12); // the 4 x 4 outline
+    EXPECT_EQ(canvas.count(RGB(0, 0, 255)), 4);  // the 2 x 2 inside
     EXPECT_EQ(canvas.at(6, 6), RGB(255, 255, 255));
     SelectObject(canvas.dc(), oldPen);
     SelectObject(canvas.dc(), oldBrush);
@@ -241,7 +241,7 @@ TEST(GdiBitmaps, BottomUpSectionsShowTheirFirstRowAtTheBottom) {
     void* bits = nullptr;
     HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(bits, nullptr);
-    static_cast<std::uint32_t*>(bits)[0] = 0x00FF0000;  // first stored row, first pixel: red
+    static_cast<std::uint32_t*>(bits)[0] = 0x00FF0000; // first stored row, first pixel: red
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, section);
     EXPECT_EQ(GetPixel(dc, 0, 1), RGB(255, 0, 0));

@@ -166,7 +166,8 @@ TEST(KernelMemory, MovableBlocksAreReachedThroughLock) {
 TEST(KernelArithmetic, MulDivRoundsAndReportsOverflow) {
     struct Case {
         int number, numerator, denominator, expected;
-    } cases[] = {{10, 3, 4, 8}, {-10, 3, 4, -8}, {7, 1, 2, 4}, {1 << 30, 8, 4, -1}, {5, 5, 0, -1}, {100000, 100000, 100000, 100000}};
+    } cases[] = {{10, 3, 4, 8},       {-10, 3, 4, -8}, {7, 1, 2, 4},
+                 {1 << 30, 8, 4, -1}, {5, 5, 0, -1},   {100000, 100000, 100000, 100000}};
     for (const Case& c : cases) {
         EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
             << c.number << " * " << c.numerator << " / " << c.denominator;

@@ -17,11 +17,11 @@ namespace {
 // A 2 x 2 24-bit bitmap file, rows bottom-up and padded to 4 bytes:
 // bottom row blue, green; top row red, the transparent green RGB(0, 128, 0).
 const unsigned char kBitmapFile[] = {
-    'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                  // file header
-    40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,   // info header...
-    16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // ...
-    255, 0, 0, 0, 255, 0, 0, 0,                                      // bottom row (B, G, R order)
-    0, 0, 255, 0, 128, 0, 0, 0,                                      // top row
+    'B', 'M', 70,  0, 0,   0, 0, 0, 0, 0, 54, 0, 0, 0,                    // file header
+    40,  0,   0,   0, 2,   0, 0, 0, 2, 0, 0,  0, 1, 0, 24, 0, 0, 0, 0, 0, // info header...
+    16,  0,   0,   0, 0,   0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, // ...
+    255, 0,   0,   0, 255, 0, 0, 0,                                       // bottom row (B, G, R order)
+    0,   0,   255, 0, 128, 0, 0, 0,                                       // top row
 };
 const unsigned char kTruncatedBitmap[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0};
 const unsigned char kGif[] = {'G', 'I', 'F', '8', '9', 'a'};
@@ -38,8 +38,11 @@ TEST(Resources, FoundByNumberOrNameWhicheverWayTheyAreWritten) {
     struct Lookup {
         LPCWSTR name;
         LPCWSTR type;
-    } lookups[] = {{MAKEINTRESOURCEW(361), RT_BITMAP}, {L"#361", RT_BITMAP}, {L"#361", L"#2"},
-                   {L"blackempty.gif", L"gifs"}, {L"BLACKEMPTY.GIF", L"GIFS"}};
+    } lookups[] = {{MAKEINTRESOURCEW(361), RT_BITMAP},
+                   {L"#361", RT_BITMAP},
+                   {L"#361", L"#2"},
+                   {L"blackempty.gif", L"gifs"},
+                   {L"BLACKEMPTY.GIF", L"GIFS"}};
     for (const Lookup& lookup : lookups) {
         EXPECT_NE(FindResourceW(self, lookup.name, lookup.type), nullptr);
     }

@@ -13,7 +13,7 @@ namespace {
 
 // Block 1 holds strings 0-15: 0 is empty, 1 "Hello", 2 "Ready", the rest empty.
 alignas(8) const wchar_t kBlock1[] = {0, 5, L'H', L'e', L'l', L'l', L'o', 5, L'R', L'e', L'a', L'd', L'y',
-                                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+                                      0, 0, 0,    0,    0,    0,    0,    0, 0,    0,    0,    0,    0};
 // Block 3 holds strings 32-47 but is cut short: 32 "Tray", then 33 claims more units than remain.
 alignas(8) const wchar_t kBlock3[] = {4, L'T', L'r', L'a', L'y', 50, L'x'};
 
@@ -32,10 +32,10 @@ TEST(StringTable, CopiesTruncatesAndTerminates) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {1, 32, 5, L"Hello"}, {2, 32, 5, L"Ready"}, {32, 32, 4, L"Tray"},  // first, later and other block
-        {1, 6, 5, L"Hello"},  {1, 3, 2, L"He"},     {1, 1, 0, L""},        // room for the terminator only
-        {0, 32, 0, L""},      {15, 32, 0, L""},                            // empty entries are absent
-        {16, 32, 0, L""},     {33, 32, 0, L""},     {47, 32, 0, L""},      // no block; cut-short block
+        {1, 32, 5, L"Hello"}, {2, 32, 5, L"Ready"}, {32, 32, 4, L"Tray"}, // first, later and other block
+        {1, 6, 5, L"Hello"},  {1, 3, 2, L"He"},     {1, 1, 0, L""},       // room for the terminator only
+        {0, 32, 0, L""},      {15, 32, 0, L""},                           // empty entries are absent
+        {16, 32, 0, L""},     {33, 32, 0, L""},     {47, 32, 0, L""},     // no block; cut-short block
     };
     for (const Case& c : cases) {
         wchar_t buffer[32];

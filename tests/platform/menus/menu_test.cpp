@@ -32,7 +32,7 @@ TEST_F(MenuTest, TheChosenCommandIsReturnedAndDismissingReturnsNothing) {
     ui.chooseMenuItem(L"Letter");
     EXPECT_EQ(track(), 101);
     ui.chooseMenuItem(201u);
-    EXPECT_EQ(track(), 201);  // from the sub-menu
+    EXPECT_EQ(track(), 201); // from the sub-menu
     ui.dismissMenu();
     EXPECT_EQ(track(), 0);
     ui.then("escape", [](Automation& a) { a.pressKey(VK_ESCAPE); });
@@ -70,7 +70,7 @@ TEST_F(MenuTest, ItemStateCanBeReadAndChanged) {
     wchar_t text[16];
     GetMenuStringW(menu, 0, text, 16, MF_BYPOSITION);
     EXPECT_STREQ(text, L"&Letter");
-    EXPECT_EQ(GetMenuItemID(menu, 3), static_cast<UINT>(-1));  // a sub-menu has no command
+    EXPECT_EQ(GetMenuItemID(menu, 3), static_cast<UINT>(-1)); // a sub-menu has no command
 }
 
 TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {

@@ -22,16 +22,13 @@ HBRUSH WhiteBrush() {
 // A page that paints itself white, as pages with a white background answer WM_CTLCOLOR*.
 INT_PTR CALLBACK WhitePageProc(HWND, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        return TRUE;
-    case WM_CTLCOLORDLG:
-        return reinterpret_cast<INT_PTR>(WhiteBrush());
+    case WM_INITDIALOG: return TRUE;
+    case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(WhiteBrush());
     case WM_CTLCOLORSTATIC:
         SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 255));
         SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
         return reinterpret_cast<INT_PTR>(WhiteBrush());
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

@@ -18,9 +18,25 @@ public:
     static constexpr int kHeight = 500;
 
     enum ControlId : int {
-        kTabs = 100, kPaperLabel, kPaperCombo, kColourList, kCopiesEdit, kCopiesSpin, kPassword, kDuplex,
-        kStaple, kPortrait, kLandscape, kOrientationGroup, kDensity, kDevices, kApply, kDefault, kSwatch,
-        kDisabledCheck, kTip,
+        kTabs = 100,
+        kPaperLabel,
+        kPaperCombo,
+        kColourList,
+        kCopiesEdit,
+        kCopiesSpin,
+        kPassword,
+        kDuplex,
+        kStaple,
+        kPortrait,
+        kLandscape,
+        kOrientationGroup,
+        kDensity,
+        kDevices,
+        kApply,
+        kDefault,
+        kSwatch,
+        kDisabledCheck,
+        kTip,
     };
 
     explicit SamplePage(bool rightToLeft = false) {
@@ -57,7 +73,7 @@ private:
         page.lpfnWndProc = PageProc;
         page.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
         page.lpszClassName = kClassName;
-        RegisterClassW(&page);  // a second registration fails harmlessly
+        RegisterClassW(&page); // a second registration fails harmlessly
     }
 
     HWND add(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int w, int h,
@@ -79,10 +95,12 @@ private:
 
         add(0, WC_STATICW, L"Colour:", SS_LEFT, 20, 70, 90, 14, 0);
         HWND colours = add(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
-                           LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 120, 68, 150,
-                           66, kColourList);
-        const std::pair<const wchar_t*, COLORREF> swatches[] = {
-            {L"Black", RGB(0, 0, 0)}, {L"Cyan", RGB(0, 174, 239)}, {L"Magenta", RGB(236, 0, 140)}, {L"Yellow", RGB(255, 242, 0)}};
+                           LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 120, 68, 150, 66,
+                           kColourList);
+        const std::pair<const wchar_t*, COLORREF> swatches[] = {{L"Black", RGB(0, 0, 0)},
+                                                                {L"Cyan", RGB(0, 174, 239)},
+                                                                {L"Magenta", RGB(236, 0, 140)},
+                                                                {L"Yellow", RGB(255, 242, 0)}};
         for (const auto& [name, colour] : swatches) {
             auto index = SendMessageW(colours, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
             SendMessageW(colours, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(colour));
@@ -102,12 +120,13 @@ private:
 
         HWND group = add(0, WC_BUTTONW, L"Orientation", BS_GROUPBOX, 20, 204, 250, 56, kOrientationGroup);
         (void)group;
-        HWND portrait = add(0, WC_BUTTONW, L"&Portrait", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 32, 224, 100, 16,
-                            kPortrait);
+        HWND portrait =
+            add(0, WC_BUTTONW, L"&Portrait", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 32, 224, 100, 16, kPortrait);
         add(0, WC_BUTTONW, L"&Landscape", BS_AUTORADIOBUTTON, 140, 224, 110, 16, kLandscape);
         SendMessageW(portrait, BM_SETCHECK, BST_CHECKED, 0);
 
-        HWND duplex = add(0, WC_BUTTONW, L"Print on &both sides", BS_AUTOCHECKBOX | WS_TABSTOP, 20, 270, 160, 16, kDuplex);
+        HWND duplex =
+            add(0, WC_BUTTONW, L"Print on &both sides", BS_AUTOCHECKBOX | WS_TABSTOP, 20, 270, 160, 16, kDuplex);
         SendMessageW(duplex, BM_SETCHECK, BST_CHECKED, 0);
         HWND staple = add(0, WC_BUTTONW, L"Staple", BS_AUTO3STATE | WS_TABSTOP, 190, 270, 100, 16, kStaple);
         SendMessageW(staple, BM_SETCHECK, BST_INDETERMINATE, 0);
@@ -165,7 +184,6 @@ private:
             SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)),
                          reinterpret_cast<LPARAM>(&item));
         }
-
     }
 
     // A 16 x 16 picture on the transparent colour: a printer-like block with a green background.
@@ -230,11 +248,8 @@ private:
                 self->drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             }
             return TRUE;
-        case WM_MEASUREITEM:
-            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
-            return TRUE;
-        default:
-            return DefWindowProcW(hwnd, message, wParam, lParam);
+        case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16; return TRUE;
+        default: return DefWindowProcW(hwnd, message, wParam, lParam);
         }
     }
 

@@ -82,7 +82,8 @@ TEST(WindowRender, ControlStateChangesOnlyThatControlsPixels) {
                                                      Crop(unchecked, page.window(), duplex), 0),
               5u);
     EXPECT_EQ(platform::render::CountDifferentPixels(Crop(checked, page.window(), page.control(SamplePage::kStaple)),
-                                                     Crop(unchecked, page.window(), page.control(SamplePage::kStaple)), 0),
+                                                     Crop(unchecked, page.window(), page.control(SamplePage::kStaple)),
+                                                     0),
               0u);
 }
 

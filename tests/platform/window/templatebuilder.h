@@ -25,8 +25,8 @@ public:
         put<short>(0);
         put<short>(cx);
         put<short>(cy);
-        putString(L"");  // menu
-        putString(L"");  // class
+        putString(L""); // menu
+        putString(L""); // class
         putString(title);
         put<WORD>(8);
         put<WORD>(400);

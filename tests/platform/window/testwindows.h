@@ -26,8 +26,8 @@ public:
             return RegisterClassW(&wc);
         }();
         (void)atom;
-        hwnd = CreateWindowExW(0, L"KvTestRecordingParent", L"parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
-                               480, nullptr, nullptr, nullptr, this);
+        hwnd = CreateWindowExW(0, L"KvTestRecordingParent", L"parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
+                               nullptr, nullptr, nullptr, this);
     }
     ~RecordingParent() { DestroyWindow(hwnd); }
     RecordingParent(const RecordingParent&) = delete;
@@ -41,11 +41,11 @@ public:
 
     HWND hwnd = nullptr;
     std::vector<std::string> log;
-    std::map<int, LRESULT> notifyAnswers;         // WM_NOTIFY code -> answer
-    std::vector<DRAWITEMSTRUCT> drawn;            // WM_DRAWITEM requests
-    std::vector<MEASUREITEMSTRUCT> measured;      // WM_MEASUREITEM requests
+    std::map<int, LRESULT> notifyAnswers;    // WM_NOTIFY code -> answer
+    std::vector<DRAWITEMSTRUCT> drawn;       // WM_DRAWITEM requests
+    std::vector<MEASUREITEMSTRUCT> measured; // WM_MEASUREITEM requests
     UINT measureHeight = 20;
-    bool recordColors = false;  // also log WM_CTLCOLORSTATIC
+    bool recordColors = false; // also log WM_CTLCOLORSTATIC
     std::function<void(UINT, WPARAM, LPARAM)> onMessage;
 
 private:

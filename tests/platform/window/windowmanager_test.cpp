@@ -24,7 +24,7 @@ LRESULT CALLBACK TracingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         g_trace->push_back((msg == WM_DESTROY ? "destroy " : "ncdestroy ") + name);
     }
     if (msg == WM_APP) {
-        return static_cast<LRESULT>(wParam) * 10 + 1;  // the window's own answer ends in 1
+        return static_cast<LRESULT>(wParam) * 10 + 1; // the window's own answer ends in 1
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
@@ -69,8 +69,10 @@ LRESULT CALLBACK SubclassLayer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 TEST_F(WindowTest, SubclassChainsRunNewestFirstAndReachTheOriginalProcedure) {
     HWND w = make(L"w");
-    g_previous[0] = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MiddleLayer)));
-    g_previous[1] = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OuterLayer)));
+    g_previous[0] =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MiddleLayer)));
+    g_previous[1] =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OuterLayer)));
     EXPECT_EQ(g_previous[0], TracingProc);
     // 7 -> own procedure 71 -> middle 712 -> outer 7123
     EXPECT_EQ(SendMessageW(w, WM_APP, 7, 0), 7123);
@@ -95,7 +97,7 @@ TEST_F(WindowTest, DestroyTellsParentsFirstAndFreesChildrenFirst) {
                                                "ncdestroy grandchild", "ncdestroy child", "ncdestroy top"}));
     EXPECT_FALSE(IsWindow(child));
     EXPECT_FALSE(DestroyWindow(top));
-    EXPECT_EQ(SendMessageW(child, WM_APP, 1, 0), 0);  // a dead handle answers nothing
+    EXPECT_EQ(SendMessageW(child, WM_APP, 1, 0), 0); // a dead handle answers nothing
 }
 
 TEST_F(WindowTest, TreeRelationsZOrderAndCoordinates) {
@@ -110,7 +112,7 @@ TEST_F(WindowTest, TreeRelationsZOrderAndCoordinates) {
     EXPECT_EQ(GetWindow(top, GW_CHILD), a);
     EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
 
-    SetWindowPos(c, a, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // c right after a
+    SetWindowPos(c, a, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); // c right after a
     EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), c);
     EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), b);
 
@@ -156,7 +158,7 @@ TEST_F(WindowTest, FocusMovesWithKillBeforeSetAndSkipsDisabledWindows) {
     SetFocus(first);
     parent.log.clear();
     SetFocus(second);
-    EXPECT_EQ(parent.log, (std::vector<std::string>{"command 1 512", "command 2 256"}));  // EN_KILLFOCUS, EN_SETFOCUS
+    EXPECT_EQ(parent.log, (std::vector<std::string>{"command 1 512", "command 2 256"})); // EN_KILLFOCUS, EN_SETFOCUS
     EXPECT_EQ(GetFocus(), second);
     EnableWindow(second, FALSE);
     EXPECT_EQ(GetFocus(), nullptr);

@@ -48,8 +48,8 @@ struct ConditionOptions {
 struct ConditionTest {
     FeatureIdWithContext feature;
     DataModelIds::tagComparisonEnum comparison = DataModelIds::kEqual;
-    std::vector<long long> values;  // kEqual / kNotEqual: any of them; ordering tests: the first
-    bool testsDisabled = false;     // holds while the feature is disabled (DisableCondition)
+    std::vector<long long> values; // kEqual / kNotEqual: any of them; ordering tests: the first
+    bool testsDisabled = false;    // holds while the feature is disabled (DisableCondition)
     ConditionOptions options;
 };
 

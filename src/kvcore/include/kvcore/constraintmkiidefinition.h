@@ -25,9 +25,9 @@ private:
 };
 
 struct ConstraintMkIIOptions {
-    bool hide = false;              // hide the target instead of disabling it
-    bool clear = false;             // a disabled whole feature shows no value (IsCleared)
-    int messageId = 0;              // string id of the text that says why; 0: none
+    bool hide = false;  // hide the target instead of disabling it
+    bool clear = false; // a disabled whole feature shows no value (IsCleared)
+    int messageId = 0;  // string id of the text that says why; 0: none
     std::optional<ContextSet> context;
 };
 

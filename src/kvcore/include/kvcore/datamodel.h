@@ -58,7 +58,8 @@ public:
                                  DataModelIds::ObserverPriorityEnum priority, FeatureChangeId kind) override;
     void UnregisterFeatureObserver(IObserver& observer, SettingsInstanceId instance,
                                    const FeatureIdWithContext& feature) override;
-    void RegisterEventObserver(IObserver& observer, EventId event, DataModelIds::ObserverPriorityEnum priority) override;
+    void RegisterEventObserver(IObserver& observer, EventId event,
+                               DataModelIds::ObserverPriorityEnum priority) override;
     void UnregisterEventObserver(IObserver& observer, EventId event) override;
     void UnregisterObserver(IObserver& observer) override;
 

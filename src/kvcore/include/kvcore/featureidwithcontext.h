@@ -34,7 +34,7 @@ struct ContextStep {
 class FeatureIdWithContext {
 public:
     FeatureIdWithContext() = default;
-    FeatureIdWithContext(FeatureId feature) { PushFeature(feature); } // NOLINT
+    FeatureIdWithContext(FeatureId feature) { PushFeature(feature); }                               // NOLINT
     FeatureIdWithContext(DataModelIds::tagFeatureEnum feature) { PushFeature(FeatureId(feature)); } // NOLINT
     explicit FeatureIdWithContext(std::initializer_list<int> features);
     static FeatureIdWithContext FromSteps(std::vector<ContextStep> steps);

@@ -29,11 +29,21 @@ public:
     // Called once before anything is shown: brings every capability up to date with the settings.
     virtual void PrepareForDisplay() = 0;
 
-    OptionFeatureRef GetOptionFeature(const FeatureIdWithContext& f) { return GetCurrentSettings().GetOptionFeature(f); }
-    IntegerFeatureRef GetIntegerFeature(const FeatureIdWithContext& f) { return GetCurrentSettings().GetIntegerFeature(f); }
-    StringFeatureRef GetStringFeature(const FeatureIdWithContext& f) { return GetCurrentSettings().GetStringFeature(f); }
-    BooleanFeatureRef GetBooleanFeature(const FeatureIdWithContext& f) { return GetCurrentSettings().GetBooleanFeature(f); }
-    DimensionFeatureRef GetDimensionFeature(const FeatureIdWithContext& f) { return GetCurrentSettings().GetDimensionFeature(f); }
+    OptionFeatureRef GetOptionFeature(const FeatureIdWithContext& f) {
+        return GetCurrentSettings().GetOptionFeature(f);
+    }
+    IntegerFeatureRef GetIntegerFeature(const FeatureIdWithContext& f) {
+        return GetCurrentSettings().GetIntegerFeature(f);
+    }
+    StringFeatureRef GetStringFeature(const FeatureIdWithContext& f) {
+        return GetCurrentSettings().GetStringFeature(f);
+    }
+    BooleanFeatureRef GetBooleanFeature(const FeatureIdWithContext& f) {
+        return GetCurrentSettings().GetBooleanFeature(f);
+    }
+    DimensionFeatureRef GetDimensionFeature(const FeatureIdWithContext& f) {
+        return GetCurrentSettings().GetDimensionFeature(f);
+    }
     RangeFeatureRef GetRangeFeature(const FeatureIdWithContext& f) { return GetCurrentSettings().GetRangeFeature(f); }
     BytesFeatureRef GetBytesFeature(const FeatureIdWithContext& f) { return GetCurrentSettings().GetBytesFeature(f); }
     ListOfValuesRef GetListOfValues(const FeatureIdWithContext& f) { return GetCurrentSettings().GetListOfValues(f); }

@@ -10,8 +10,8 @@
 #include <vector>
 
 struct NamedPaper {
-    int value = 0;     // value enum of the paper
-    std::string name;  // symbolic name, e.g. "A4"
+    int value = 0;    // value enum of the paper
+    std::string name; // symbolic name, e.g. "A4"
     CKString displayString;
 };
 

@@ -20,7 +20,7 @@ struct SourceLocation {
 };
 
 enum class FeatureKind {
-    Option,         // one value out of a list of named values
+    Option, // one value out of a list of named values
     Boolean,
     Integer,
     String,
@@ -80,8 +80,8 @@ struct FeatureDefinition {
     bool disabled = false;
     bool hidden = false;
     bool required = false;
-    int infoMessageId = 0;   // string id of the information message, 0 when none
-    bool specified = true;   // whether the default counts as specified
+    int infoMessageId = 0; // string id of the information message, 0 when none
+    bool specified = true; // whether the default counts as specified
 
     SourceLocation where;
 };
@@ -101,10 +101,10 @@ enum class ConstraintEffect { Disable, Hide };
 // "When any of the clauses holds (each clause: all of its terms hold), disable or hide the target."
 struct ConstraintDefinition {
     std::string name;
-    std::vector<int> targetPath;      // the constrained feature (path as in ConditionTerm)
-    std::vector<int> targetValues;    // value enums to constrain; empty: the whole feature
+    std::vector<int> targetPath;   // the constrained feature (path as in ConditionTerm)
+    std::vector<int> targetValues; // value enums to constrain; empty: the whole feature
     ConstraintEffect effect = ConstraintEffect::Disable;
-    int messageId = 0;                // string id of the constraint message shown to the user
+    int messageId = 0; // string id of the constraint message shown to the user
     std::vector<std::vector<ConditionTerm>> anyOf;
     SourceLocation where;
 };
@@ -113,27 +113,27 @@ struct ProductFacts {
     std::string modelName;
     std::string uniqueId;
     std::string controllerFamily;
-    int uiFlavour = 0;                              // product UI flavour (feature 285's value)
-    std::map<std::string, std::string> namedInfo;   // GetInfo by name, e.g. "KBDS_SUPPORT"
-    std::map<int, std::string> numberedInfo;        // GetInfo by number
-    std::map<int, std::filesystem::path> files;     // LoadFile kinds, e.g. 6: the mimic mapping file
+    int uiFlavour = 0;                            // product UI flavour (feature 285's value)
+    std::map<std::string, std::string> namedInfo; // GetInfo by name, e.g. "KBDS_SUPPORT"
+    std::map<int, std::string> numberedInfo;      // GetInfo by number
+    std::map<int, std::filesystem::path> files;   // LoadFile kinds, e.g. 6: the mimic mapping file
 
     // Added by the product loader:
-    int controllerFamilyValue = kNoValue;           // the controller family's value enum (e.g. 8433)
-    std::string finisherType;                       // empty when no finisher type is known
+    int controllerFamilyValue = kNoValue; // the controller family's value enum (e.g. 8433)
+    std::string finisherType;             // empty when no finisher type is known
     bool supportsDeviceAddressBook = false;
-    bool kcptSupported = false;                     // full job-ticket attribute support
-    std::vector<std::string> kcptAttributeTypes;    // partial support, e.g. "covers-inserts-exceptions"
-    std::string printerName;                        // the printer queue this product serves
+    bool kcptSupported = false;                  // full job-ticket attribute support
+    std::vector<std::string> kcptAttributeTypes; // partial support, e.g. "covers-inserts-exceptions"
+    std::string printerName;                     // the printer queue this product serves
     std::string printerPort;
     std::string driverName;
     std::vector<std::string> driverFiles;
-    std::string stringsFolder = "strings";          // relative to the product, also when embedded
+    std::string stringsFolder = "strings"; // relative to the product, also when embedded
     std::string imagesFolder = "images";
 };
 
 struct ProductCatalogue {
-    std::filesystem::path directory;      // the product directory (empty for an embedded product)
+    std::filesystem::path directory; // the product directory (empty for an embedded product)
     ProductFacts facts;
     std::vector<FeatureDefinition> features;
     std::vector<ConstraintDefinition> constraints;

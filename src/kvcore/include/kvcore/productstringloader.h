@@ -19,7 +19,8 @@ public:
     // Reads <stringsDirectory>/<language>.strings of the catalogue, falling back to en-us; a
     // catalogue without a strings directory has no table. Throws ExceptionStringTable for a
     // malformed table.
-    static ProductStringLoader ForCatalogue(const kvcore::ProductCatalogue& catalogue, const std::string& language = "en-us");
+    static ProductStringLoader ForCatalogue(const kvcore::ProductCatalogue& catalogue,
+                                            const std::string& language = "en-us");
 
     // Empty when the table lacks the id.
     CKString GetString(int stringId) const;

@@ -32,7 +32,7 @@ public:
     // The text as single bytes, without a terminator; characters beyond 7-bit ASCII become '?'.
     void appendAscii(const CKString& text);
     void appendLpbyte(const unsigned char* data, std::uint32_t size);
-    void appendUInt32(std::uint32_t value);  // little-endian
+    void appendUInt32(std::uint32_t value); // little-endian
 
     // The bytes (null when empty) and their number.
     unsigned char* getLpbyte() { return bytes_.empty() ? nullptr : bytes_.data(); }

@@ -15,12 +15,12 @@
 class CKString {
 public:
     CKString() = default;
-    CKString(const wchar_t* text);                // NOLINT: implicit, like any string type
+    CKString(const wchar_t* text); // NOLINT: implicit, like any string type
     CKString(const wchar_t* text, int length);
-    CKString(std::wstring text);                  // NOLINT
-    CKString(std::wstring_view text);             // NOLINT
-    CKString(const char* utf8);                   // NOLINT: narrow text is UTF-8
-    CKString(const std::string& utf8);            // NOLINT
+    CKString(std::wstring text);       // NOLINT
+    CKString(std::wstring_view text);  // NOLINT
+    CKString(const char* utf8);        // NOLINT: narrow text is UTF-8
+    CKString(const std::string& utf8); // NOLINT
     CKString(wchar_t ch, int repeat);
 
     static CKString FromUtf8(std::string_view utf8);
@@ -32,7 +32,7 @@ public:
     void Empty() { text_.clear(); }
     const wchar_t* GetString() const { return text_.c_str(); }
     const std::wstring& str() const { return text_; }
-    operator const wchar_t*() const { return text_.c_str(); }  // NOLINT: passes to the C API
+    operator const wchar_t*() const { return text_.c_str(); } // NOLINT: passes to the C API
     wchar_t GetAt(int index) const;
     wchar_t operator[](int index) const { return GetAt(index); }
     void SetAt(int index, wchar_t ch);

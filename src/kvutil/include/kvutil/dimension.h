@@ -14,11 +14,11 @@ public:
         kInches = 1,
         kMillimeters = 2,
         kCentimeters = 3,
-        kPoints = 4,               // 1/72 inch
+        kPoints = 4, // 1/72 inch
         kHundredthsOfInch = 5,
         kTenthsOfMillimeter = 6,
         kThousandthsOfInch = 7,
-        kMicrometers = 8,          // the unit the data model keeps lengths in
+        kMicrometers = 8, // the unit the data model keeps lengths in
     };
 
     Dimension() = default;
@@ -44,5 +44,5 @@ public:
 
 private:
     double value_ = 0;
-    UnitsEnum units_ = kMicrometers;  // a default Dimension is a zero length, usable as is
+    UnitsEnum units_ = kMicrometers; // a default Dimension is a zero length, usable as is
 };

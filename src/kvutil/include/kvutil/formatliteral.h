@@ -29,8 +29,7 @@ consteval FormatArgKind formatArgKindOf() {
     if constexpr (std::is_same_v<U, CKString> || std::is_same_v<U, std::wstring> ||
                   std::is_same_v<U, std::wstring_view> || std::is_same_v<U, std::string> ||
                   std::is_same_v<U, std::string_view> || std::is_same_v<U, const wchar_t*> ||
-                  std::is_same_v<U, wchar_t*> || std::is_same_v<U, const char*> ||
-                  std::is_same_v<U, char*>) {
+                  std::is_same_v<U, wchar_t*> || std::is_same_v<U, const char*> || std::is_same_v<U, char*>) {
         return FormatArgKind::Text;
     } else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>) {
         return FormatArgKind::Integer;
@@ -47,9 +46,9 @@ consteval FormatArgKind formatArgKindOf() {
 // One conversion of a format, as the parser found it.
 struct FormatSpec {
     std::wstring_view flags;
-    int width = -1;          // -1: none; -2: taken from an argument
-    int precision = -1;      // -1: none; -2: taken from an argument
-    wchar_t conversion = 0;  // 0 for a literal run
+    int width = -1;         // -1: none; -2: taken from an argument
+    int precision = -1;     // -1: none; -2: taken from an argument
+    wchar_t conversion = 0; // 0 for a literal run
     std::wstring_view literal;
 };
 
@@ -106,16 +105,25 @@ constexpr std::size_t parseFormatSpec(std::wstring_view fmt, std::size_t pos, Fo
 
 constexpr bool formatConversionAccepts(wchar_t conversion, FormatArgKind kind) {
     switch (conversion) {
-    case L'd': case L'i': case L'u': case L'x': case L'X': case L'o': case L'c':
-        return kind == FormatArgKind::Integer;
-    case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A':
-        return kind == FormatArgKind::Floating;
-    case L's': case L'S':
-        return kind == FormatArgKind::Text;
-    case L'p':
-        return kind == FormatArgKind::Pointer;
-    default:
-        return false;
+    case L'd':
+    case L'i':
+    case L'u':
+    case L'x':
+    case L'X':
+    case L'o':
+    case L'c': return kind == FormatArgKind::Integer;
+    case L'f':
+    case L'F':
+    case L'e':
+    case L'E':
+    case L'g':
+    case L'G':
+    case L'a':
+    case L'A': return kind == FormatArgKind::Floating;
+    case L's':
+    case L'S': return kind == FormatArgKind::Text;
+    case L'p': return kind == FormatArgKind::Pointer;
+    default: return false;
     }
 }
 
@@ -177,10 +185,9 @@ template <class... Args>
 class BasicFormatLiteral {
 public:
     template <std::size_t N>
-    consteval BasicFormatLiteral(const wchar_t (&text)[N]) : text_(text, N - 1) {  // NOLINT: implicit on purpose
+    consteval BasicFormatLiteral(const wchar_t (&text)[N]) : text_(text, N - 1) { // NOLINT: implicit on purpose
         const FormatArgKind kinds[] = {formatArgKindOf<Args>()..., FormatArgKind::Pointer};
-        if (text[N - 1] != L'\0' ||
-            !formatMatches(text_, std::span<const FormatArgKind>(kinds, sizeof...(Args)))) {
+        if (text[N - 1] != L'\0' || !formatMatches(text_, std::span<const FormatArgKind>(kinds, sizeof...(Args)))) {
             formatLiteralDoesNotMatchItsArguments();
         }
     }
@@ -213,15 +220,12 @@ FormatArg makeFormatArg(const wchar_t* value);
 FormatArg makeFormatArg(const char* utf8);
 
 template <class T>
-inline constexpr bool isTextPointer =
-    std::is_same_v<T, wchar_t*> || std::is_same_v<T, const wchar_t*> || std::is_same_v<T, char*> ||
-    std::is_same_v<T, const char*>;
+inline constexpr bool isTextPointer = std::is_same_v<T, wchar_t*> || std::is_same_v<T, const wchar_t*> ||
+                                      std::is_same_v<T, char*> || std::is_same_v<T, const char*>;
 
 template <class T>
-FormatArg makeFormatArg(T value)
-    requires((std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T> || std::is_null_pointer_v<T>) &&
-             !isTextPointer<T>)
-{
+FormatArg makeFormatArg(T value) requires((std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T> ||
+                                           std::is_null_pointer_v<T>)&&!isTextPointer<T>) {
     FormatArg arg{formatArgKindOf<T>()};
     if constexpr (std::is_floating_point_v<T>) {
         arg.floating = static_cast<double>(value);
@@ -246,4 +250,4 @@ std::wstring formatText(std::wstring_view fmt, Args&&... args) {
     return formatChecked(fmt, packed);
 }
 
-}  // namespace kvutil
+} // namespace kvutil

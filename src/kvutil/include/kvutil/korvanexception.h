@@ -16,8 +16,8 @@
 
 class KorvanException : public std::exception {
 public:
-    KorvanException(const char* exceptionName, long code, CKString message, const char* function,
-                    const char* source, int line);
+    KorvanException(const char* exceptionName, long code, CKString message, const char* function, const char* source,
+                    int line);
 
     const char* what() const noexcept override { return debugTextUtf8_.c_str(); }
 
@@ -35,13 +35,12 @@ public:
     // The text shown for a caught exception: where it was caught (function, line, source file,
     // as the catching code passes them), what happened, and the operations it interrupted.
     // Works for any std::exception; a KorvanException adds its origin and records.
-    static CKString BuildDisplayMessage(const std::exception& caught, const char* function, int line,
-                                        const char* file);
+    static CKString BuildDisplayMessage(const std::exception& caught, const char* function, int line, const char* file);
 
     // Shows that text in an error message box on the owner (none: no owner), read right to left
     // when the current language is. Answers the message box's result.
-    static int DisplayExceptionMessage(const std::exception& caught, const char* function, int line,
-                                       const char* file, HWND owner = nullptr);
+    static int DisplayExceptionMessage(const std::exception& caught, const char* function, int line, const char* file,
+                                       HWND owner = nullptr);
 
 private:
     std::string name_;
@@ -54,11 +53,11 @@ private:
     std::string debugTextUtf8_;
 };
 
-#define KV_DEFINE_EXCEPTION(Name)                                                                \
-    class Name : public KorvanException {                                                        \
-    public:                                                                                      \
-        Name(long code, CKString message, const char* function, const char* source, int line)   \
-            : KorvanException(#Name, code, std::move(message), function, source, line) {}        \
+#define KV_DEFINE_EXCEPTION(Name)                                                                                      \
+    class Name : public KorvanException {                                                                              \
+    public:                                                                                                            \
+        Name(long code, CKString message, const char* function, const char* source, int line)                          \
+            : KorvanException(#Name, code, std::move(message), function, source, line) {}                              \
     }
 
 #define KV_THROW(Name, code, message) throw Name((code), CKString(message), __func__, __FILE__, __LINE__)

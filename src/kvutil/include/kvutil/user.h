@@ -22,8 +22,7 @@ public:
                                              bool throwOnError = true) const;
     CKString GetUserDataStringFromRegistry(const CKString& path, const CKString& name, const CKString& defaultValue,
                                            bool throwOnError = true) const;
-    ByteBuffer GetUserDataBytesFromRegistry(const CKString& path, const CKString& name,
-                                            bool throwOnError = true) const;
+    ByteBuffer GetUserDataBytesFromRegistry(const CKString& path, const CKString& name, bool throwOnError = true) const;
 
     // `allUsers` asks for the machine-wide value, which this per-user store does not hold: such a
     // write is refused with ExceptionRegistry (even without throwOnError, so it is never lost silently).
@@ -31,8 +30,8 @@ public:
                                         bool throwOnError = true) const;
     void StoreUserDataLongInRegistry(const CKString& path, const CKString& name, bool allUsers, std::int32_t value,
                                      bool throwOnError = true) const;
-    void StoreUserDataStringInRegistry(const CKString& path, const CKString& name, bool allUsers,
-                                       const CKString& value, bool throwOnError = true) const;
+    void StoreUserDataStringInRegistry(const CKString& path, const CKString& name, bool allUsers, const CKString& value,
+                                       bool throwOnError = true) const;
     void StoreUserDataBytesInRegistry(const CKString& path, const CKString& name, bool allUsers,
                                       const ByteBuffer& value, bool throwOnError = true) const;
     // Answers whether the value was there.

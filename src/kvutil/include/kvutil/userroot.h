@@ -20,4 +20,4 @@ std::filesystem::path NativePath(std::string_view utf8Path);
 // Throws ExceptionFileIo for any other failure.
 bool CreateFileExclusively(const std::filesystem::path& target, std::string_view bytes, mode_t mode);
 
-}  // namespace kvutil
+} // namespace kvutil

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <variant>
 #include <vector>
-#include <sys/types.h>
 
 namespace kvutil {
 
@@ -46,4 +46,4 @@ private:
     std::unique_ptr<Database> database_;
 };
 
-}  // namespace kvutil
+} // namespace kvutil

@@ -34,5 +34,5 @@ public:
 
 private:
     CKString path_;
-    std::string file_;  // the path with this system's separators
+    std::string file_; // the path with this system's separators
 };

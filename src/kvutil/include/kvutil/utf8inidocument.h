@@ -35,14 +35,14 @@ private:
     enum class Kind { Section, Entry, Other };
     struct Line {
         Kind kind = Kind::Other;
-        std::string text;     // the line as written, without its line break
-        std::string newline;  // "\n", "\r\n" or "" for a last line without one
-        std::string name;     // section or key name, trimmed
-        std::string value;    // an entry's value, trimmed
+        std::string text;    // the line as written, without its line break
+        std::string newline; // "\n", "\r\n" or "" for a last line without one
+        std::string name;    // section or key name, trimmed
+        std::string value;   // an entry's value, trimmed
     };
     struct Range {
         std::size_t header;
-        std::size_t end;  // one past the section's last line
+        std::size_t end; // one past the section's last line
     };
 
     static Line classify(std::string text, std::string newline, bool inSection);
@@ -55,4 +55,4 @@ private:
     std::vector<Line> lines_;
 };
 
-}  // namespace kvutil
+} // namespace kvutil

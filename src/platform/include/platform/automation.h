@@ -30,8 +30,8 @@ struct MessageBoxRecord {
 
 // A popup menu as it was shown, with the command the user chose.
 struct MenuRecord {
-    std::vector<std::wstring> items;  // item texts in order ("-" for separators)
-    UINT chosen = 0;                  // 0 when dismissed
+    std::vector<std::wstring> items; // item texts in order ("-" for separators)
+    UINT chosen = 0;                 // 0 when dismissed
 };
 
 class Automation {
@@ -77,9 +77,9 @@ public:
     void setCheck(HWND button, UINT state);
     void select(HWND listOrCombo, int index);
     void select(HWND listOrCombo, std::wstring_view text);
-    void closeDropDown(HWND combo);  // drops the list and leaves it without choosing
+    void closeDropDown(HWND combo); // drops the list and leaves it without choosing
     void moveTrackBar(HWND trackBar, int position);
-    void spin(HWND upDown, int steps);  // positive: up arrow
+    void spin(HWND upDown, int steps); // positive: up arrow
     void selectTab(HWND tabControl, int index);
     void selectTab(HWND tabControl, std::wstring_view text);
     void selectListViewItem(HWND listView, int index);

@@ -13,7 +13,7 @@ namespace platform::render {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, rows top-down
+    std::vector<std::uint32_t> pixels; // 0x00RRGGBB, rows top-down
 
     std::uint32_t at(int x, int y) const {
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];

@@ -4,7 +4,7 @@
 #include "win32/types.h"
 #include "win32/user.h"
 
-struct LOGFONTW;  // gdi.h
+struct LOGFONTW; // gdi.h
 using LPLOGFONTW = LOGFONTW*;
 
 using LPOFNHOOKPROC = UINT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);

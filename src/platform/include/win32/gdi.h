@@ -213,7 +213,7 @@ struct RGBQUAD {
 struct BITMAPINFOHEADER {
     DWORD biSize;
     LONG biWidth;
-    LONG biHeight;  // positive: bottom-up rows; negative: top-down
+    LONG biHeight; // positive: bottom-up rows; negative: top-down
     WORD biPlanes;
     WORD biBitCount;
     DWORD biCompression;
@@ -274,8 +274,7 @@ COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color);
 // Bitmaps.
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height);
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
-                                DWORD offset);
+HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color);
 
@@ -283,8 +282,8 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color);
 BOOL WINAPI BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
 BOOL WINAPI StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
                        int srcHeight, DWORD rop);
-BOOL WINAPI TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
-                           int srcWidth, int srcHeight, UINT transparent);
+BOOL WINAPI TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
+                           int srcHeight, UINT transparent);
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 int WINAPI SetStretchBltMode(HDC hdc, int mode);
 
@@ -315,8 +314,7 @@ BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics);
 BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size);
 int WINAPI GetTextFaceW(HDC hdc, int count, LPWSTR face);
 int WINAPI DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format);
-BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
-                        const INT* dx);
+BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx);
 BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);
 
 // Bitmaps from the resources of a module (RT_BITMAP data, with or without a file header).

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "win32/types.h"
-#include "win32/user.h"  // the SW_* show commands
+#include "win32/user.h" // the SW_* show commands
 
 // Results at or below 32 are errors.
 #define SE_ERR_FNF 2

@@ -14,10 +14,10 @@ using BOOL = int;
 using BOOLEAN = unsigned char;
 using BYTE = unsigned char;
 using WORD = unsigned short;
-using DWORD = unsigned int;  // 32 bits, as on Windows
+using DWORD = unsigned int; // 32 bits, as on Windows
 using UINT = unsigned int;
 using INT = int;
-using LONG = int;            // 32 bits, as on Windows
+using LONG = int; // 32 bits, as on Windows
 using ULONG = unsigned int;
 using SHORT = short;
 using USHORT = unsigned short;
@@ -63,10 +63,10 @@ using LPLONG = LONG*;
 #define FALSE 0
 #endif
 
-#define DECLARE_KV_HANDLE(name) \
-    struct name##__ {           \
-        int unused;             \
-    };                          \
+#define DECLARE_KV_HANDLE(name)                                                                                        \
+    struct name##__ {                                                                                                  \
+        int unused;                                                                                                    \
+    };                                                                                                                 \
     using name = name##__*
 
 DECLARE_KV_HANDLE(HWND);
