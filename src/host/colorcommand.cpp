@@ -1,7 +1,7 @@
 #include "colorcommand.h"
 
 #include "atomicfile.h"
-#include "cp_natlang.h"
+#include "colorlibrary/cp_natlang.h"
 #include "imageerror.h"
 #include "imagereader.h"
 #include "imagewriter.h"

@@ -1,6 +1,6 @@
 #include "phraseexplainer.h"
 
-#include "cp_natlang.h"
+#include "colorlibrary/cp_natlang.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,7 +2,7 @@
 #include "hosttesting.h"
 
 #include "colorcommand.h"
-#include "cp_natlang.h"
+#include "colorlibrary/cp_natlang.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 #ifndef KV_COLORLIBRARY_CP_MEM_H
 #define KV_COLORLIBRARY_CP_MEM_H
 
+#include "cp_api.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -54,13 +56,13 @@ void* cp_malloc(size_t size);
    Lets an embedding program account for or limit the library's memory; the memory it returns
    must be releasable with free. */
 typedef void* (*cp_allocator)(size_t size);
-cp_allocator cp_set_allocator(cp_allocator allocator);
+CP_API cp_allocator cp_set_allocator(cp_allocator allocator);
 
 /* A new, empty list with a reference count of 1, or NULL when memory ran out. */
-cp_mutation_list* cp_new_mutation_list(void);
+CP_API cp_mutation_list* cp_new_mutation_list(void);
 
 /* Drops one reference; the last one frees every mutation and the header. NULL is ignored. */
-void cp_free_mutation_list(cp_mutation_list* list);
+CP_API void cp_free_mutation_list(cp_mutation_list* list);
 
 #ifdef __cplusplus
 }

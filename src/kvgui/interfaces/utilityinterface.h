@@ -1,0 +1,26 @@
+// The utility library as the module uses it: forwards to the library's own headers, so the
+// module has one place to include from and never a second declaration of a type.
+#pragma once
+
+#include "kvutil/bytebuffer.h"
+#include "kvutil/cactivityindicator.h"
+#include "kvutil/ckstring.h"
+#include "kvutil/dataencrypter.h"
+#include "kvutil/dialogconversion.h"
+#include "kvutil/dimension.h"
+#include "kvutil/korvanexception.h"
+#include "kvutil/korvanutilities.h"
+#include "kvutil/kprocess.h"
+#include "kvutil/listviewbase.h"
+#include "kvutil/microsoftxmlparser.h"
+#include "kvutil/number.h"
+#include "kvutil/operatingsystem.h"
+#include "kvutil/ownedcriticalresource.h"
+#include "kvutil/popupmenu.h"
+#include "kvutil/popupmenudata.h"
+#include "kvutil/registrykey.h"
+#include "kvutil/simplefile.h"
+#include "kvutil/textresourceloader.h"
+#include "kvutil/user.h"
+#include "kvutil/utctime.h"
+#include "kvutil/utf8ini.h"
