@@ -1,5 +1,5 @@
 // Creating, initialising and destroying a dialog of 300 controls from an in-memory template.
-#include "templatebuilder.h"
+#include "kvtest/templatebuilder.h"
 #include "win32/api.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // Painting a 400 x 500 page of every control class into a picture, and into PNG bytes.
-#include "../../tests/platform/render/samplepage.h"
+#include "kvtest/samplepage.h"
 
 #include "platform/render.h"
 

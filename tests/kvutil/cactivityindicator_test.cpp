@@ -1,7 +1,7 @@
 #include "kvutil/cactivityindicator.h"
 
-#include "../platform/gdi/gdifixture.h"
-#include "../platform/window/testwindows.h"
+#include "kvtest/gdifixture.h"
+#include "kvtest/recordingparent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "kvutil/listviewbase.h"
 
-#include "../platform/window/testwindows.h"
+#include "kvtest/recordingparent.h"
 
 #include <gtest/gtest.h>
 

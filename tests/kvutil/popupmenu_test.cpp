@@ -3,8 +3,8 @@
 #include "kvutil/dialogconversion.h"
 #include "kvutil/textresourceloader.h"
 
-#include "../platform/gdi/gdifixture.h"
-#include "../platform/window/testwindows.h"
+#include "kvtest/gdifixture.h"
+#include "kvtest/recordingparent.h"
 
 #include <gtest/gtest.h>
 

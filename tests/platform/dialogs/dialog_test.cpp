@@ -1,4 +1,4 @@
-#include "../window/testwindows.h"
+#include "kvtest/recordingparent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Dialogs and property-sheet pages found among a module's embedded resources by number.
-#include "../window/testwindows.h"
+#include "kvtest/recordingparent.h"
 #include "platform/detail/resources.h"
 
 #include <gtest/gtest.h>

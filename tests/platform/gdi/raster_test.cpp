@@ -1,6 +1,6 @@
 // Raster operations are exact on 32-bit pixels; colour and monochrome bitmaps convert the way
 // mask drawing relies on.
-#include "gdifixture.h"
+#include "kvtest/gdifixture.h"
 
 using platform::testing::MemoryCanvas;
 

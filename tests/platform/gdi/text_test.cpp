@@ -1,5 +1,5 @@
 // Fonts stand in for the Windows faces, measure consistently and draw where they are asked to.
-#include "gdifixture.h"
+#include "kvtest/gdifixture.h"
 
 #include "platform/detail/fontmetrics.h"
 

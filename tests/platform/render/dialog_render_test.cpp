@@ -1,5 +1,5 @@
 // Dialogs made from templates are painted with the colours their procedures answer.
-#include "../window/testwindows.h"
+#include "kvtest/recordingparent.h"
 
 #include "platform/render.h"
 

@@ -1,6 +1,6 @@
 // Windows painted into pictures: the standard controls show their state, owner-drawn ones are
 // drawn by their owners, windows of other classes paint themselves, hidden ones not at all.
-#include "samplepage.h"
+#include "kvtest/samplepage.h"
 
 #include "platform/automation.h"
 #include "platform/render.h"

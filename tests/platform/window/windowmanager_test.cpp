@@ -1,4 +1,4 @@
-#include "testwindows.h"
+#include "kvtest/recordingparent.h"
 
 #include <gtest/gtest.h>
 

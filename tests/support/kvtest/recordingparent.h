@@ -1,9 +1,9 @@
-// Test helpers: a parent window that writes down what its controls tell it, and a builder of
-// in-memory dialog templates.
+// A parent window that writes down what its controls tell it (with the template builder, which
+// tests that use it usually need as well).
 #pragma once
 
+#include "kvtest/templatebuilder.h"
 #include "platform/automation.h"
-#include "templatebuilder.h"
 #include "win32/api.h"
 
 #include <cstring>
@@ -93,11 +93,5 @@ private:
         }
     }
 };
-
-constexpr WORD kButton = 0x80;
-constexpr WORD kEdit = 0x81;
-constexpr WORD kStatic = 0x82;
-constexpr WORD kListBox = 0x83;
-constexpr WORD kComboBox = 0x85;
 
 } // namespace platform::testing

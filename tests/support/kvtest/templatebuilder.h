@@ -10,6 +10,13 @@
 
 namespace platform::testing {
 
+// Ordinals of the predefined window classes, as templates name them.
+constexpr WORD kButton = 0x80;
+constexpr WORD kEdit = 0x81;
+constexpr WORD kStatic = 0x82;
+constexpr WORD kListBox = 0x83;
+constexpr WORD kComboBox = 0x85;
+
 // Writes an extended dialog template the way the dialog manager reads it.
 class TemplateBuilder {
 public:
