@@ -20,7 +20,8 @@ constexpr WORD kComboBox = 0x85;
 // Writes an extended dialog template the way the dialog manager reads it.
 class TemplateBuilder {
 public:
-    TemplateBuilder(DWORD style, short cx, short cy, const std::wstring& title, DWORD exStyle = 0) {
+    TemplateBuilder(DWORD style, short cx, short cy, const std::wstring& title, DWORD exStyle = 0,
+                    const std::wstring& face = L"MS Shell Dlg", WORD pointSize = 8) {
         put<WORD>(1);
         put<WORD>(0xFFFF);
         put<DWORD>(0);
@@ -35,11 +36,11 @@ public:
         putString(L""); // menu
         putString(L""); // class
         putString(title);
-        put<WORD>(8);
+        put<WORD>(pointSize);
         put<WORD>(400);
         put<BYTE>(0);
         put<BYTE>(1);
-        putString(L"MS Shell Dlg");
+        putString(face);
     }
 
     TemplateBuilder& item(WORD classOrdinal, const std::wstring& text, DWORD style, DWORD id, short x, short y,
