@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -123,4 +126,75 @@ TEST_F(TextResourceLoaderTest, BrokenTablesAreReportedAndTheLoadedOnesStay) {
     EXPECT_EQ(TextResourceLoader::GetCurrentLanguage(), L"en-us");
     EXPECT_THROW(TextResourceLoader::SetResourceFolder(folder_ / "missing"), ExceptionFileIo);
     EXPECT_EQ(TextResourceLoader::LoadStringW(2), L"Cancel");
+}
+
+namespace {
+
+// A source answering from fixed texts per language.
+TextResourceLoader::TableSource Tables(std::map<std::wstring, std::string> byLanguage) {
+    return [byLanguage](const CKString& language) -> std::optional<StringTable> {
+        const auto found = byLanguage.find(language.str());
+        if (found == byLanguage.end()) {
+            return std::nullopt;
+        }
+        return StringTable::Parse(found->second, CKString(language).ToUtf8() + ".strings");
+    };
+}
+
+// What the platform's LoadStringW answers for the loader's module.
+std::wstring PlatformText(UINT id) {
+    wchar_t buffer[64];
+    const int length = ::LoadStringW(TextResourceLoader::GetInstance(), id, buffer, 64);
+    return std::wstring(buffer, static_cast<std::size_t>(length));
+}
+
+} // namespace
+
+TEST_F(TextResourceLoaderTest, InMemorySourcesAreSearchedLanguageFirstThenInOrder) {
+    TextResourceLoader::SetTableSources({
+        Tables({{L"en-us", "1 Paper\n2 Tray\n"}, {L"de", "1 Papier\n"}}),
+        Tables({{L"en-us", "2 shadowed\n7 About\n"}, {L"de", "2 Fach\n7 Info\n"}}),
+    });
+    const struct {
+        const wchar_t* language;
+        UINT id;
+        const wchar_t* text;
+    } cases[] = {
+        {L"en-us", 1, L"Paper"}, {L"en-us", 2, L"Tray"}, {L"en-us", 7, L"About"}, {L"de", 1, L"Papier"},
+        {L"de", 2, L"Fach"},     {L"de", 7, L"Info"},    {L"fr", 2, L"Tray"},
+    };
+    for (const auto& c : cases) {
+        TextResourceLoader::SetCurrentLanguage(c.language);
+        EXPECT_EQ(TextResourceLoader::LoadStringW(c.id), c.text) << CKString(c.language).ToUtf8() << " " << c.id;
+        EXPECT_EQ(PlatformText(c.id), c.text) << CKString(c.language).ToUtf8() << " " << c.id;
+    }
+}
+
+TEST_F(TextResourceLoaderTest, PlatformLoadStringWReadsTheSameTablesInPlaceAndCut) {
+    TextResourceLoader::SetTableSources({Tables({{L"en-us", "17 Seventeen\n40000 Far away\n"}})});
+    EXPECT_EQ(PlatformText(17), L"Seventeen");
+    EXPECT_EQ(PlatformText(40000), L"Far away");
+    EXPECT_EQ(PlatformText(16), L""); // same block, no text
+    EXPECT_EQ(PlatformText(18), L"");
+
+    wchar_t small[5];
+    EXPECT_EQ(::LoadStringW(TextResourceLoader::GetInstance(), 17, small, 5), 4);
+    EXPECT_STREQ(small, L"Seve");
+
+    const wchar_t* inPlace = nullptr;
+    const int length = ::LoadStringW(TextResourceLoader::GetInstance(), 17, reinterpret_cast<LPWSTR>(&inPlace), 0);
+    ASSERT_EQ(length, 9);
+    // Still readable after the tables change.
+    TextResourceLoader::SetTableSources({Tables({{L"en-us", "17 Other\n"}})});
+    EXPECT_EQ(std::wstring(inPlace, 9), L"Seventeen");
+    EXPECT_EQ(PlatformText(17), L"Other");
+}
+
+TEST_F(TextResourceLoaderTest, ASourceThatFailsLeavesTheTablesAsTheyWere) {
+    auto failing = [](const CKString&) -> std::optional<StringTable> {
+        return StringTable::Parse("1 a\n1 b\n", "broken.strings");
+    };
+    EXPECT_THROW(TextResourceLoader::SetTableSources({Tables({{L"en-us", "2 New\n"}}), failing}), ExceptionStringTable);
+    EXPECT_EQ(TextResourceLoader::LoadStringW(2), L"Cancel");
+    EXPECT_EQ(PlatformText(2), L"Cancel");
 }

@@ -1,7 +1,9 @@
 // The module on the built-in demo printer, as a test or a benchmark meets it: the product loaded
 // into a data model (prepared for display, as the host does), the module's instance with its
-// embedded resources, and a person at the keyboard. Usable as a member of a GoogleTest fixture or
-// inside a benchmark; one at a time per thread.
+// embedded resources, the text loader reading the product's and the module's string tables in the
+// chosen language, and a person at the keyboard. Usable as a member of a GoogleTest fixture or
+// inside a benchmark; one at a time per process (the text loader is process-wide). Destroying it
+// leaves the text loader without tables and in English.
 #pragma once
 
 #include "kvcore/datamodel.h"
@@ -16,7 +18,7 @@ namespace kvtest {
 
 class ModuleFixture {
 public:
-    // Loads the demo printer; the user-interface language is `language`.
+    // Loads the demo printer; the user-interface language is `language` ("en-us", "de", "ar").
     explicit ModuleFixture(const std::string& language = "en-us");
     ~ModuleFixture();
     ModuleFixture(const ModuleFixture&) = delete;

@@ -27,6 +27,8 @@ public:
     // The text of an id, or null when the table lacks it.
     const CKString* Find(unsigned int id) const;
     std::size_t size() const { return entries_.size(); }
+    // Every entry, in no particular order.
+    const std::unordered_map<unsigned int, CKString>& Entries() const { return entries_; }
 
 private:
     std::unordered_map<unsigned int, CKString> entries_;

@@ -1,23 +1,42 @@
 // Every text a user sees, by numeric string id and the current language.
 //
-// Tables live with the product data, one UTF-8 file per language: <folder>/<language>.strings
-// (en-us.strings, de.strings, ar.strings, ...). The file format is described in
+// Tables come from sources, each giving the table of a language when it has one: a folder of
+// UTF-8 files <folder>/<language>.strings (en-us.strings, de.strings, ar.strings, ...), or tables
+// in memory such as a product's and the module's embedded ones. The file format is described in
 // kvutil/stringtable.h: one "<id> <text>" entry per line, '#' comments, escapes \n \t \\.
 //
-// English (en-us) is the base: a language lacking an id, or lacking a file altogether, shows the
+// English (en-us) is the base: for an id the current language's tables are searched in source
+// order, then the English ones; a language lacking an id, or lacking a table altogether, shows the
 // English text. An id no table knows gives an empty string and is reported once on stderr.
+//
+// The same texts answer the platform's LoadStringW for the module GetInstance() returns, in the
+// same current language, so a control given a string id (a tool tip, say) shows the same text.
 // The loader is process-wide and safe to use from any thread.
 #pragma once
 
 #include "kvutil/ckstring.h"
+#include "kvutil/stringtable.h"
+#include "win32/api.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
 
 class TextResourceLoader {
 public:
-    // Reads the tables of the folder: en-us (required) and the current language (when it has a
-    // file). Throws ExceptionFileIo or ExceptionStringTable; on error the loaded tables stay.
+    // The table of a language (a lower-case tag, "en-us"), or none when the source has no such
+    // table. May throw (a malformed table); see SetTableSources.
+    using TableSource = std::function<std::optional<StringTable>(const CKString& language)>;
+
+    // Makes these the only sources and reads their English tables and those of the current
+    // language. If any source throws, the exception passes on and the loaded tables stay.
+    static void SetTableSources(std::vector<TableSource> sources);
+
+    // The folder's tables as the one source: en-us (required) and the current language (when it
+    // has a file). Throws ExceptionFileIo or ExceptionStringTable; on error the loaded tables stay.
     static void SetResourceFolder(const std::filesystem::path& folder);
+    static TableSource FolderSource(const std::filesystem::path& folder);
 
     // Language tags are lower-case letters, digits and '-' ("en-us", "pt-br"); anything else
     // (a path, say) is refused with ExceptionInvalidArgument. A malformed table of the language
@@ -31,6 +50,8 @@ public:
     static bool IsRightToLeftLanguage();
     static bool IsRightToLeftLanguage(const CKString& language);
 
-    // The module that holds the string resources, as an opaque handle.
-    static void* GetInstance();
+    // The module whose string resources are these texts: LoadStringW(GetInstance(), id, ...)
+    // answers what LoadStringW(id) does. A text read in place (buffer size 0) stays readable for
+    // the life of the process.
+    static HINSTANCE GetInstance();
 };
