@@ -1,5 +1,6 @@
 // kvgui: the command-line host of the printer driver's user-interface module.
 #include "colorcommand.h"
+#include "describecommand.h"
 #include "productcommand.h"
 
 #include <cstdio>
@@ -18,6 +19,8 @@ constexpr const char* kUsage =
     "commands:\n"
     "  color IN OUT --phrase P   adjust the colours of a PNG or JPEG picture by phrases such as\n"
     "                            \"make reds a lot more vivid\" (kvgui color --help)\n"
+    "  describe [OPTIONS]        print the UI description the module picks for a product, mode,\n"
+    "                            workflow and explorer context (kvgui describe --help)\n"
     "  product [DIR]             load a printer product (the built-in demo printer without DIR)\n"
     "                            and list its facts and current settings\n"
     "\n"
@@ -43,6 +46,9 @@ int main(int argc, char** argv) {
     }
     if (arg == "color") {
         return kvhost::ColorCommand().run(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    if (arg == "describe") {
+        return kvhost::RunDescribeCommand(std::vector<std::string>(argv + 2, argv + argc));
     }
     if (arg == "product") {
         return kvhost::RunProductCommand(std::vector<std::string>(argv + 2, argv + argc));

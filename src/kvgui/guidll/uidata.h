@@ -7,11 +7,12 @@
 #include "guidll/uienums.h"
 #include "guidll/uilifecycletrace.h"
 #include "guidll/uitvtabdata.h"
+#include "kvguiexport.h"
 #include "kvutil/ckstring.h"
 
 #include <string>
 
-class UIData {
+class KVGUI_EXPORT UIData {
 public:
     UIData(UIMode mode, int flavour, Workflow workflow, Application::ExplorerContext context);
     // The given root description; null gives an empty description.
