@@ -2,9 +2,8 @@
 // of the product, the module's resources and one path from a string id to its text.
 #include "kvtest/modulefixture.h"
 
-#include "guidll/moduletextsources.h"
-#include "kvcore/optionfeatureref.h"
-#include "kvutil/textresourceloader.h"
+#include "interfaces/datamodelinterface.h"
+#include "interfaces/utilityinterface.h"
 
 #include <gtest/gtest.h>
 
