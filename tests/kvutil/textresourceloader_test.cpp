@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -197,4 +199,25 @@ TEST_F(TextResourceLoaderTest, ASourceThatFailsLeavesTheTablesAsTheyWere) {
     EXPECT_THROW(TextResourceLoader::SetTableSources({Tables({{L"en-us", "2 New\n"}}), failing}), ExceptionStringTable);
     EXPECT_EQ(TextResourceLoader::LoadStringW(2), L"Cancel");
     EXPECT_EQ(PlatformText(2), L"Cancel");
+}
+
+TEST_F(TextResourceLoaderTest, ReadersOnOtherThreadsSeeOneLanguageOrTheOther) {
+    TextResourceLoader::SetTableSources({Tables({{L"en-us", "5 Paper\n"}, {L"de", "5 Papier\n"}})});
+    std::atomic<bool> done = false;
+    std::atomic<int> wrong = 0;
+    std::thread reader([&] {
+        while (!done) {
+            const CKString text = TextResourceLoader::LoadStringW(5);
+            const std::wstring platformText = PlatformText(5);
+            if ((text != L"Paper" && text != L"Papier") || (platformText != L"Paper" && platformText != L"Papier")) {
+                ++wrong;
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        TextResourceLoader::SetCurrentLanguage(i % 2 == 0 ? L"de" : L"en-us");
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(wrong, 0);
 }

@@ -2,6 +2,7 @@
 #include "platform/detail/resources.h"
 
 #include "modules.h"
+#include "resourcedata.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -58,6 +59,18 @@ Entry* Validate(HRSRC resource) {
 }
 
 } // namespace
+
+std::span<const unsigned char> ResourceData(HRSRC resource) {
+    auto& table = Table();
+    std::lock_guard lock(table.mutex);
+    for (const auto& [key, entry] : table.entries) {
+        if (reinterpret_cast<HRSRC>(entry.get()) == resource) {
+            return {entry->data, entry->size};
+        }
+    }
+    return {};
+}
+
 } // namespace platform::kernel
 
 namespace platform::detail {

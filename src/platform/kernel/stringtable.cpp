@@ -1,4 +1,5 @@
 // Strings of RT_STRING blocks, found by number.
+#include "resourcedata.h"
 #include "win32/api.h"
 
 #include <algorithm>
@@ -21,8 +22,10 @@ std::optional<Located> Locate(HINSTANCE instance, UINT id) {
     if (resource == nullptr) {
         return std::nullopt;
     }
-    const auto* data = static_cast<const unsigned char*>(LockResource(LoadResource(instance, resource)));
-    const size_t size = SizeofResource(instance, resource);
+    // One read of data and size: the text loader may replace its blocks meanwhile.
+    const std::span<const unsigned char> bytes = platform::kernel::ResourceData(resource);
+    const unsigned char* data = bytes.data();
+    const size_t size = bytes.size();
     size_t offset = 0;
     for (UINT entry = 0;; ++entry) {
         wchar_t length = 0;
