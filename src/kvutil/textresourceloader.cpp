@@ -19,8 +19,10 @@ namespace {
 constexpr const wchar_t* kBaseLanguage = L"en-us";
 constexpr unsigned int kStringsPerBlock = 16;
 
-// Its address places the string blocks in this library's module, the one GetInstance() returns.
-const char kModuleAnchor = 0;
+// Their addresses place the string blocks in this library's module, the one GetInstance() returns.
+// Publishing alternates between the two, so that new blocks replace old ones before the old ones
+// that are left are removed: a reader never finds the module without its texts.
+const char kModuleAnchors[2] = {0, 0};
 
 // The tables in the layout of string resources: blocks of 16 counted strings, block n + 1 holding
 // ids 16n to 16n + 15, registered as the module's RT_STRING resources.
@@ -52,13 +54,19 @@ public:
                                       reinterpret_cast<const unsigned char*>(set->blocks[i].data()),
                                       set->blocks[i].size() * sizeof(wchar_t)});
         }
-        platform::detail::UnregisterEmbeddedResources(&kModuleAnchor);
-        platform::detail::RegisterEmbeddedResources(&kModuleAnchor, set->resources.data(), set->resources.size());
+        const char* previous = &kModuleAnchors[current_];
+        current_ = 1 - current_;
+        platform::detail::RegisterEmbeddedResources(&kModuleAnchors[current_], set->resources.data(),
+                                                    set->resources.size());
+        platform::detail::UnregisterEmbeddedResources(previous);
         // Earlier blocks stay: a caller may still read a text in place.
         sets_.push_back(std::move(set));
     }
 
-    ~StringBlocks() { platform::detail::UnregisterEmbeddedResources(&kModuleAnchor); }
+    ~StringBlocks() {
+        platform::detail::UnregisterEmbeddedResources(&kModuleAnchors[0]);
+        platform::detail::UnregisterEmbeddedResources(&kModuleAnchors[1]);
+    }
 
 private:
     struct Set {
@@ -67,6 +75,7 @@ private:
         std::vector<platform::detail::EmbeddedResource> resources;
     };
     std::vector<std::unique_ptr<Set>> sets_;
+    int current_ = 0;
 };
 
 struct LoaderState {
@@ -248,6 +257,6 @@ bool TextResourceLoader::IsRightToLeftLanguage(const CKString& language) {
 HINSTANCE TextResourceLoader::GetInstance() {
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&kModuleAnchor), &module);
+                       reinterpret_cast<LPCWSTR>(&kModuleAnchors[0]), &module);
     return module;
 }

@@ -83,7 +83,14 @@ void RegisterEmbeddedResources(const void* anchor, const EmbeddedResource* resou
     for (std::size_t i = 0; i < count; ++i) {
         const EmbeddedResource& resource = resources[i];
         Key key{module, Normalise(resource.type), Normalise(resource.name)};
-        table.entries[key] = std::make_unique<Entry>(Entry{anchor, resource.data, static_cast<DWORD>(resource.size)});
+        // A resource registered again keeps its entry, so that a handle found before stays valid.
+        std::unique_ptr<Entry>& entry = table.entries[key];
+        const Entry value{anchor, resource.data, static_cast<DWORD>(resource.size)};
+        if (entry) {
+            *entry = value;
+        } else {
+            entry = std::make_unique<Entry>(value);
+        }
     }
 }
 
@@ -125,13 +132,10 @@ HGLOBAL WINAPI LoadResource(HMODULE, HRSRC resource) {
 }
 
 LPVOID WINAPI LockResource(HGLOBAL resourceData) {
-    Entry* entry = Validate(static_cast<HRSRC>(resourceData));
-    return entry == nullptr ? nullptr : const_cast<unsigned char*>(entry->data);
+    const std::span<const unsigned char> bytes = ResourceData(static_cast<HRSRC>(resourceData));
+    return bytes.data() == nullptr ? nullptr : const_cast<unsigned char*>(bytes.data());
 }
 
-DWORD WINAPI SizeofResource(HMODULE, HRSRC resource) {
-    Entry* entry = Validate(resource);
-    return entry == nullptr ? 0 : entry->size;
-}
+DWORD WINAPI SizeofResource(HMODULE, HRSRC resource) { return static_cast<DWORD>(ResourceData(resource).size()); }
 
 BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
