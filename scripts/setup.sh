@@ -13,6 +13,8 @@ packages=(
   # pictures and text rendering
   libpng-dev libjpeg62-turbo-dev libcairo2-dev libpango1.0-dev
   fontconfig fonts-dejavu-core fonts-liberation2
+  # device status: SNMP and HTTP clients, and the SNMP agent simulator the tests start on loopback
+  libsnmp-dev libcurl4-openssl-dev snmpsim
 )
 
 missing=()
