@@ -2,6 +2,7 @@
 #include "colorcommand.h"
 #include "describecommand.h"
 #include "productcommand.h"
+#include "statuscommand.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,8 @@ constexpr const char* kUsage =
     "                            workflow and explorer context (kvgui describe --help)\n"
     "  product [DIR]             load a printer product (the built-in demo printer without DIR)\n"
     "                            and list its facts and current settings\n"
+    "  status ADDRESS[:PORT]     ask a printer for its status: consumables, trays, alerts and\n"
+    "                            installed options (kvgui status --help)\n"
     "\n"
     "options:\n"
     "  --help       show this text\n"
@@ -49,6 +52,9 @@ int main(int argc, char** argv) {
     }
     if (arg == "describe") {
         return kvhost::RunDescribeCommand(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    if (arg == "status") {
+        return kvhost::RunStatusCommand(std::vector<std::string>(argv + 2, argv + argc));
     }
     if (arg == "product") {
         return kvhost::RunProductCommand(std::vector<std::string>(argv + 2, argv + argc));

@@ -88,12 +88,12 @@ CKString subUnitStatusText(long long status) {
     return text;
 }
 
+// Only the device states that need attention become entries.
 std::uint32_t deviceStatusCode(long long hrDeviceStatus) {
     switch (hrDeviceStatus) {
-    case 2: return DeviceStatus::kAlertRunning;
     case 3: return DeviceStatus::kAlertWarning;
     case 5: return DeviceStatus::kAlertCritical;
-    default: return DeviceStatus::kAlertNone;
+    default: return 0;
     }
 }
 
@@ -152,9 +152,13 @@ void DeviceStatusSNMP::Run(int, const CKString& deviceAddress, const kvcore::Pro
             return;
         }
         setAnswered(true);
+        long long deviceState = 0;
         if (const auto found = status->find(kHrDeviceStatus1);
             found != status->end() && found->second.kind == SnmpValue::Kind::Integer) {
-            alerts_.push_back({deviceStatusCode(found->second.integer), 0, word(found->second.integer)});
+            deviceState = found->second.integer;
+            if (const std::uint32_t code = deviceStatusCode(deviceState); code != 0) {
+                alerts_.push_back({code, 0, word(deviceState)});
+            }
         }
 
         // Colorant names by colorant index, then each supply's level by the colorant it uses.
@@ -219,6 +223,12 @@ void DeviceStatusSNMP::Run(int, const CKString& deviceAddress, const kvcore::Pro
                 alerts_.push_back({alertSeverityCode(value.integer), word(integerAt(alerts, 4, row, 0)),
                                    word(integerAt(alerts, 7, row, 0))});
             }
+        }
+        const bool needsAttention = std::any_of(alerts_.begin(), alerts_.end(), [](const AlertEntry& entry) {
+            return entry[0] == kAlertCritical || entry[0] == kAlertWarning;
+        });
+        if (!needsAttention) {
+            alerts_.insert(alerts_.begin(), AlertEntry{kAlertNoCondition, 0, word(deviceState)});
         }
     } catch (const KorvanException&) {
         // An address that may not or cannot be reached is a device that does not answer.

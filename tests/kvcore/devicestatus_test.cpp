@@ -76,7 +76,7 @@ TEST_F(DeviceStatusOverSnmp, ColourMfpLevelsTraysAndState) {
                                     {L"Tray 2", 7154, 50, 500, L"na-letter", L"stationery", L"ready"},
                                     {L"Tray 3", 7155, 0, 500, L"iso-a3", L"recycled", L"ready"},
                                     {L"Bypass Tray", 7151, -3, 100, L"iso-a4", L"labels", L"active"}});
-    EXPECT_EQ(smallestCode(status.GetAlertList()), DeviceStatus::kAlertRunning);
+    EXPECT_EQ(smallestCode(status.GetAlertList()), DeviceStatus::kAlertNoCondition);
 }
 
 TEST_F(DeviceStatusOverSnmp, MonochromePrinterReportsBlackOnly) {

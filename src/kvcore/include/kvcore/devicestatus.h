@@ -3,11 +3,13 @@
 //
 // The alert list holds one entry of three 32-bit words per condition: the code, then the alert
 // group and alert code the device gave (0 when none). Codes:
-//   9939  the device reports itself running (Host Resources device status "running")
-//   9940  critical (Printer MIB alert severity critical; device status "down")
+//   9939  nothing needs attention: the device answered with no critical or warning condition
+//         (added once, first, only then)
+//   9940  critical (Printer MIB alert severity critical; Host Resources device status "down")
 //   9941  warning (alert severities warning and warningBinaryChangeEvent; device status "warning")
-//   9942  none of those (alert severity other; device status unknown or testing)
-// A reader takes the smallest code, starting from 9942.
+//   9942  an alert of any other severity
+// A reader takes the smallest code, starting from 9942: 9940 means critical, a code below 9941
+// otherwise means no alert, anything else (an empty list too: the device said nothing) a warning.
 #pragma once
 
 #include "kvcore/datasource.h"
@@ -21,7 +23,7 @@
 
 class DeviceStatus : public DataSource, public ThreadedBidi, public MessageOnlyWindow {
 public:
-    static constexpr std::uint32_t kAlertRunning = 9939;
+    static constexpr std::uint32_t kAlertNoCondition = 9939;
     static constexpr std::uint32_t kAlertCritical = 9940;
     static constexpr std::uint32_t kAlertWarning = 9941;
     static constexpr std::uint32_t kAlertNone = 9942;
