@@ -14,7 +14,7 @@ DataModel::DataModel(ProductCatalogue catalogue, ProductStringLoader strings)
     engine_ = std::make_unique<detail::Engine>(catalogue_, [this](int id) { return strings_.GetString(id); });
 }
 
-DataModel::~DataModel() = default;
+DataModel::~DataModel() { ForgetTrackedObservers(); }
 
 ListOfFeaturesRef DataModel::GetCurrentSettings() {
     return {engine_.get(), DataModelIds::kCurrentSettings, FeatureIdWithContext()};
@@ -62,12 +62,14 @@ void DataModel::RegisterFeatureObserver(IObserver& observer, SettingsInstanceId 
                                         const FeatureIdWithContext& feature,
                                         DataModelIds::ObserverPriorityEnum priority) {
     engine_->registerFeature(observer, instance.GetSettingsEnum(), feature, priority, 0);
+    Track(observer);
 }
 
 void DataModel::RegisterFeatureObserver(IObserver& observer, SettingsInstanceId instance,
                                         const FeatureIdWithContext& feature,
                                         DataModelIds::ObserverPriorityEnum priority, FeatureChangeId kind) {
     engine_->registerFeature(observer, instance.GetSettingsEnum(), feature, priority, kind.GetFeatureChangeEnum());
+    Track(observer);
 }
 
 void DataModel::UnregisterFeatureObserver(IObserver& observer, SettingsInstanceId instance,
@@ -77,13 +79,17 @@ void DataModel::UnregisterFeatureObserver(IObserver& observer, SettingsInstanceI
 
 void DataModel::RegisterEventObserver(IObserver& observer, EventId event, DataModelIds::ObserverPriorityEnum priority) {
     engine_->registerEvent(observer, event.GetEventEnum(), priority);
+    Track(observer);
 }
 
 void DataModel::UnregisterEventObserver(IObserver& observer, EventId event) {
     engine_->unregisterEvent(observer, event.GetEventEnum());
 }
 
-void DataModel::UnregisterObserver(IObserver& observer) { engine_->unregisterAll(observer); }
+void DataModel::UnregisterObserver(IObserver& observer) {
+    Untrack(observer);
+    engine_->unregisterAll(observer);
+}
 
 void DataModel::AttachDataSources(std::vector<DataSource*> sources) {
     for (std::size_t i = 0; i < sources.size(); ++i) { // providers may append further sources

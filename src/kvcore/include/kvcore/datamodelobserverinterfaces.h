@@ -4,6 +4,12 @@
 //
 // Settings instance 23001 receives both value changes (23002) and capability changes (23004) of
 // the feature; 23002 and 23004 receive only changes of their own instance.
+//
+// Observers deriving from TrackedObserver are linked to the implementation they register with, so
+// that whichever dies first, nothing dangles: the observer's destructor removes its registrations,
+// and the implementation's destructor makes the observer forget it. Implementations call Track on
+// every registration, Untrack in UnregisterObserver and ForgetTrackedObservers first thing in their
+// destructor.
 #pragma once
 
 #include "kvcore/eventid.h"
@@ -11,11 +17,16 @@
 #include "kvcore/featureidwithcontext.h"
 #include "kvcore/settingsinstanceid.h"
 
+#include <unordered_set>
+
 class IObserver;
+class TrackedObserver;
 
 class DataModelObserverInterfaces {
 public:
-    virtual ~DataModelObserverInterfaces() = default;
+    virtual ~DataModelObserverInterfaces();
+    DataModelObserverInterfaces(const DataModelObserverInterfaces&) = delete;
+    DataModelObserverInterfaces& operator=(const DataModelObserverInterfaces&) = delete;
 
     virtual void RegisterFeatureObserver(IObserver& observer, SettingsInstanceId instance,
                                          const FeatureIdWithContext& feature,
@@ -34,4 +45,17 @@ public:
 
 protected:
     DataModelObserverInterfaces() = default;
+
+    // Links a TrackedObserver to this registry (other observers are ignored); repeated calls are
+    // harmless.
+    void Track(IObserver& observer);
+    void Untrack(IObserver& observer);
+    void ForgetTrackedObservers();
+
+private:
+    friend class TrackedObserver;
+    void Link(TrackedObserver& observer);
+    void Unlink(TrackedObserver& observer);
+
+    std::unordered_set<TrackedObserver*> tracked_;
 };
