@@ -16,6 +16,8 @@ DataModel::DataModel(ProductCatalogue catalogue, ProductStringLoader strings)
 
 DataModel::~DataModel() { ForgetTrackedObservers(); }
 
+detail::Engine& detail::EngineOf(DataModel& model) { return *model.engine_; }
+
 ListOfFeaturesRef DataModel::GetCurrentSettings() {
     return {engine_.get(), DataModelIds::kCurrentSettings, FeatureIdWithContext()};
 }
@@ -38,7 +40,7 @@ std::unique_ptr<CapabilitiesNode> DataModel::GetCapabilities(const FeatureIdWith
 }
 
 FeatureId DataModel::GetFeatureIdByName(const CKString& name) const {
-    const int feature = engine_->featureByName(name.ToUtf8());
+    const int feature = engine_->tree().featureByName(name.ToUtf8());
     return feature == 0 ? FeatureId() : FeatureId(feature);
 }
 
@@ -55,7 +57,7 @@ void DataModel::NotifyEvent(const EventNotification& event) {
 TransactionRef DataModel::CreateTransaction() { return TransactionRef(*engine_); }
 
 void DataModel::PrepareForDisplay() {
-    engine_->change([&] { engine_->evaluateAll(); });
+    engine_->change([&] { engine_->constraints().evaluateAll(); });
 }
 
 void DataModel::RegisterFeatureObserver(IObserver& observer, SettingsInstanceId instance,
@@ -77,18 +79,36 @@ void DataModel::UnregisterFeatureObserver(IObserver& observer, SettingsInstanceI
     engine_->unregisterFeature(observer, instance.GetSettingsEnum(), feature);
 }
 
+void DataModel::RegisterFeatureObserverInAnyContext(IObserver& observer, SettingsInstanceId instance, FeatureId feature,
+                                                    DataModelIds::ObserverPriorityEnum priority) {
+    engine_->observers().addFeatureAnywhere(observer, instance.GetSettingsEnum(), feature.GetNumber(), priority, 0);
+    Track(observer);
+}
+
+void DataModel::RegisterFeatureObserverInAnyContext(IObserver& observer, SettingsInstanceId instance, FeatureId feature,
+                                                    DataModelIds::ObserverPriorityEnum priority, FeatureChangeId kind) {
+    engine_->observers().addFeatureAnywhere(observer, instance.GetSettingsEnum(), feature.GetNumber(), priority,
+                                            kind.GetFeatureChangeEnum());
+    Track(observer);
+}
+
+void DataModel::UnregisterFeatureObserverInAnyContext(IObserver& observer, SettingsInstanceId instance,
+                                                      FeatureId feature) {
+    engine_->observers().removeFeatureAnywhere(observer, instance.GetSettingsEnum(), feature.GetNumber());
+}
+
 void DataModel::RegisterEventObserver(IObserver& observer, EventId event, DataModelIds::ObserverPriorityEnum priority) {
-    engine_->registerEvent(observer, event.GetEventEnum(), priority);
+    engine_->observers().addEvent(observer, event.GetEventEnum(), priority);
     Track(observer);
 }
 
 void DataModel::UnregisterEventObserver(IObserver& observer, EventId event) {
-    engine_->unregisterEvent(observer, event.GetEventEnum());
+    engine_->observers().removeEvent(observer, event.GetEventEnum());
 }
 
 void DataModel::UnregisterObserver(IObserver& observer) {
     Untrack(observer);
-    engine_->unregisterAll(observer);
+    engine_->observers().removeAll(observer);
 }
 
 void DataModel::AttachDataSources(std::vector<DataSource*> sources) {
@@ -144,8 +164,12 @@ void DataModel::SaveSettings() { engine_->saveBaseline(); }
 void DataModel::DiscardChanges() {
     engine_->change([&] {
         engine_->restoreBaseline();
-        engine_->recordPathChange(DataModelIds::kCurrentSettings, DataModelIds::kSettingsReplaced,
-                                  FeatureIdWithContext(FeatureId(kWholeSettingsFeature)));
+        // Both instances: the UI data source listens for it among the integrated-data changes.
+        for (DataModelIds::SettingsEnum instance :
+             {DataModelIds::kCurrentSettings, DataModelIds::kIntegratedSourceData}) {
+            engine_->recordPathChange(instance, DataModelIds::kSettingsReplaced,
+                                      FeatureIdWithContext(FeatureId(kWholeSettingsFeature)));
+        }
     });
 }
 
@@ -155,12 +179,12 @@ void DataModel::AddConstraint(const ConstraintMkIIDefinition& constraint) {
 
 void DataModel::SetFeatureCapability(const FeatureIdWithContext& feature, bool disabled, bool hidden) {
     detail::Setting& setting = engine_->require(DataModelIds::kCurrentSettings, feature);
-    engine_->change([&] { engine_->setStaticFeatureState(setting, disabled, hidden); });
+    engine_->change([&] { engine_->constraints().setStaticFeatureState(setting, disabled, hidden); });
 }
 
 void DataModel::SetValueCapability(const FeatureIdWithContext& feature, int value, bool disabled, bool hidden) {
     detail::Setting& setting = engine_->require(DataModelIds::kCurrentSettings, feature);
-    engine_->change([&] { engine_->setStaticValueState(setting, value, disabled, hidden); });
+    engine_->change([&] { engine_->constraints().setStaticValueState(setting, value, disabled, hidden); });
 }
 
 } // namespace kvcore

@@ -9,6 +9,25 @@ using kvcore::detail::Setting;
 
 bool FeatureRef::IsPresent() const { return Find() != nullptr; }
 
+DataModelIds::FeatureKindEnum FeatureRef::GetFeatureKind() const {
+    const Setting* setting = Find();
+    if (!setting) {
+        return DataModelIds::kKindAbsent;
+    }
+    switch (setting->def->kind) {
+    case FeatureKind::ListOfFeatures: return DataModelIds::kKindListOfFeatures;
+    case FeatureKind::ListOfValues: return DataModelIds::kKindListOfValues;
+    case FeatureKind::Option: return DataModelIds::kKindOption;
+    case FeatureKind::Integer: return DataModelIds::kKindInteger;
+    case FeatureKind::Boolean: return DataModelIds::kKindBoolean;
+    case FeatureKind::String: return DataModelIds::kKindString;
+    case FeatureKind::Bytes: return DataModelIds::kKindBytes;
+    case FeatureKind::Range: return DataModelIds::kKindRange;
+    case FeatureKind::Dimension: return DataModelIds::kKindDimension;
+    }
+    return DataModelIds::kKindAbsent;
+}
+
 Setting* FeatureRef::Find() const {
     return engine_ ? engine_->resolve(instance_.GetSettingsEnum(), feature_) : nullptr;
 }

@@ -95,23 +95,23 @@ std::string encodeValue(const Setting& setting) {
     const Scalar& value = setting.value;
     switch (def.kind) {
     case FeatureKind::Option: {
-        if (value.a == DataModelIds::kNoValue) {
+        if (value.number == DataModelIds::kNoValue) {
             return "none";
         }
         if (!value.text.empty()) {
-            return "@" + std::to_string(value.a) + " " + quote(value.text);
+            return "@" + std::to_string(value.number) + " " + quote(value.text);
         }
         for (const ValueDefinition& candidate : def.values) {
-            if (candidate.id == value.a) {
+            if (candidate.id == value.number) {
                 return candidate.name;
             }
         }
-        return "@" + std::to_string(value.a);
+        return "@" + std::to_string(value.number);
     }
-    case FeatureKind::Boolean: return value.a ? "true" : "false";
-    case FeatureKind::Integer: return std::to_string(value.a);
-    case FeatureKind::Range: return std::to_string(value.a) + ".." + std::to_string(value.b);
-    case FeatureKind::Dimension: return std::to_string(value.a) + "um";
+    case FeatureKind::Boolean: return value.number ? "true" : "false";
+    case FeatureKind::Integer: return std::to_string(value.number);
+    case FeatureKind::Range: return std::to_string(value.number) + ".." + std::to_string(value.rangeEnd);
+    case FeatureKind::Dimension: return std::to_string(value.number) + "um";
     case FeatureKind::String: return quote(value.text);
     case FeatureKind::Bytes: {
         static const char digits[] = "0123456789abcdef";
@@ -175,7 +175,7 @@ std::vector<ContextStep> parsePath(const Engine& engine, std::string_view path) 
                 feature = 0;
             }
         } else {
-            feature = engine.featureByName(std::string(segment));
+            feature = engine.tree().featureByName(std::string(segment));
         }
         if (feature == 0) {
             throw LineError{"unknown feature '" + std::string(segment) + "'"};
@@ -193,7 +193,7 @@ Scalar decodeOption(const Setting& setting, std::string_view text) {
     Scalar value = setting.value;
     value.text.clear();
     if (text == "none") {
-        value.a = DataModelIds::kNoValue;
+        value.number = DataModelIds::kNoValue;
         return value;
     }
     if (text.front() == '@') {
@@ -202,7 +202,7 @@ Scalar decodeOption(const Setting& setting, std::string_view text) {
         if (!parseNumber(text.substr(1, space == std::string_view::npos ? text.npos : space - 1), number)) {
             throw LineError{"bad value number in '" + std::string(text) + "'"};
         }
-        value.a = number;
+        value.number = number;
         if (space != std::string_view::npos && !unquote(trim(text.substr(space + 1)), value.text)) {
             throw LineError{"bad text in '" + std::string(text) + "'"};
         }
@@ -216,7 +216,7 @@ Scalar decodeOption(const Setting& setting, std::string_view text) {
     }
     for (const ValueDefinition& candidate : def.values) {
         if (candidate.name == text) {
-            value.a = candidate.id;
+            value.number = candidate.id;
             return value;
         }
     }
@@ -238,24 +238,24 @@ Scalar decode(const Setting& setting, std::string_view text) {
         if (text != "true" && text != "false") {
             throw bad();
         }
-        value.a = text == "true" ? 1 : 0;
+        value.number = text == "true" ? 1 : 0;
         return value;
     case FeatureKind::Integer:
-        if (!parseNumber(text, value.a)) {
+        if (!parseNumber(text, value.number)) {
             throw bad();
         }
         return value;
     case FeatureKind::Range: {
         const std::size_t dots = text.find("..");
-        if (dots == std::string_view::npos || !parseNumber(text.substr(0, dots), value.a) ||
-            !parseNumber(text.substr(dots + 2), value.b)) {
+        if (dots == std::string_view::npos || !parseNumber(text.substr(0, dots), value.number) ||
+            !parseNumber(text.substr(dots + 2), value.rangeEnd)) {
             throw bad();
         }
         return value;
     }
     case FeatureKind::Dimension:
         if (text.size() < 3 || text.substr(text.size() - 2) != "um" ||
-            !parseNumber(text.substr(0, text.size() - 2), value.a)) {
+            !parseNumber(text.substr(0, text.size() - 2), value.number)) {
             throw bad();
         }
         return value;
@@ -290,7 +290,7 @@ Scalar decode(const Setting& setting, std::string_view text) {
             !parseNumber(text.substr(1, text.size() - 2), count) || count < 0 || count > 100000) {
             throw bad();
         }
-        value.a = count; // item count, applied by the caller
+        value.number = count; // item count, applied by the caller
         return value;
     }
     }
@@ -317,8 +317,8 @@ void applyLine(Engine& engine, std::string_view line) {
     Scalar value = decode(*setting, valueText);
     value.specified = specified;
     if (setting->def->kind == FeatureKind::ListOfValues) {
-        const auto wanted = static_cast<std::size_t>(value.a);
-        value.a = setting->value.a;
+        const auto wanted = static_cast<std::size_t>(value.number);
+        value.number = setting->value.number;
         while (setting->items.size() > wanted) {
             engine.deleteItem(*setting, static_cast<int>(setting->items.size()) - 1);
         }
@@ -334,7 +334,7 @@ void applyLine(Engine& engine, std::string_view line) {
 std::string JobSettingsFile::Serialize(DataModel& model) {
     std::ostringstream out;
     out << kHeader << "version " << kVersion << '\n';
-    for (const Setting& setting : model.GetEngine().root(DataModelIds::kCurrentSettings).settings) {
+    for (const Setting& setting : detail::EngineOf(model).tree().root(DataModelIds::kCurrentSettings).settings) {
         writeSetting(setting, featureName(*setting.def), out);
     }
     return out.str();
@@ -370,7 +370,7 @@ JobSettingsLoadReport JobSettingsFile::Apply(DataModel& model, std::string_view 
     }
 
     JobSettingsLoadReport report;
-    Engine& engine = model.GetEngine();
+    Engine& engine = detail::EngineOf(model);
     engine.change([&] {
         for (const auto& [lineNumber, line] : lines) {
             try {

@@ -5,7 +5,7 @@
 #include "kvcore/listofvaluesref.h"
 
 bool ListOfFeaturesRef::IsValid() const {
-    return engine_ && engine_->resolveGroup(instance_.GetSettingsEnum(), context_) != nullptr;
+    return engine_ && engine_->tree().resolveGroup(instance_.GetSettingsEnum(), context_) != nullptr;
 }
 
 bool ListOfFeaturesRef::IsFeaturePresent(const FeatureIdWithContext& feature) const {

@@ -27,6 +27,12 @@ void TrackedObserver::Observe(DataModelObserverInterfaces& observers, SettingsIn
     observers.Link(*this);
 }
 
+void TrackedObserver::ObserveInAnyContext(DataModelObserverInterfaces& observers, SettingsInstanceId instance,
+                                          FeatureId feature, DataModelIds::ObserverPriorityEnum priority) {
+    observers.RegisterFeatureObserverInAnyContext(*this, instance, feature, priority);
+    observers.Link(*this);
+}
+
 void TrackedObserver::ObserveEvent(DataModelObserverInterfaces& observers, EventId event,
                                    DataModelIds::ObserverPriorityEnum priority) {
     observers.RegisterEventObserver(*this, event, priority);

@@ -9,13 +9,14 @@
 #include "kvcore/rangefeatureref.h"
 #include "kvcore/stringfeatureref.h"
 
-#include <cmath>
 #include <limits>
 
 using kvcore::FeatureKind;
+using kvcore::detail::fromMicrometres;
 using kvcore::detail::kindBit;
 using kvcore::detail::Scalar;
 using kvcore::detail::Setting;
+using kvcore::detail::toMicrometres;
 
 namespace {
 
@@ -35,17 +36,6 @@ Scalar withMark(const Setting& setting, bool markSpecified) {
     return value;
 }
 
-// Lengths are kept as whole micrometres.
-long long toMicrometres(const Dimension& value) { return std::llround(value.GetValue(Dimension::kMicrometers)); }
-
-Dimension fromMicrometres(long long micrometres, int units) {
-    Dimension value(static_cast<double>(micrometres), Dimension::kMicrometers);
-    if (Dimension::IsValidUnits(units) && units != Dimension::kUnitsUndefined) {
-        value.SetUnits(static_cast<Dimension::UnitsEnum>(units));
-    }
-    return value;
-}
-
 } // namespace
 
 // ---- option
@@ -55,13 +45,13 @@ bool OptionFeatureRef::GetValue(ValueId& value) const {
     if (!setting || setting->def->kind != FeatureKind::Option) {
         return false;
     }
-    value = GetEngine().valueIdOf(*setting, static_cast<int>(setting->value.a));
+    value = GetEngine().tree().valueIdOf(*setting, static_cast<int>(setting->value.number));
     return true;
 }
 
 void OptionFeatureRef::SetValue(const ValueId& value, bool markSpecified, bool asDefault) {
     Setting& setting = Require(kindBit(FeatureKind::Option));
-    Scalar next = GetEngine().optionScalar(setting, value);
+    Scalar next = GetEngine().tree().optionScalar(setting, value);
     next.specified = next.specified || markSpecified;
     GetEngine().change([&] { GetEngine().write(setting, std::move(next), asDefault); });
 }
@@ -77,7 +67,7 @@ bool IntegerFeatureRef::GetValue(long long& value) const {
     if (!setting || setting->def->kind != FeatureKind::Integer) {
         return false;
     }
-    value = setting->value.a;
+    value = setting->value.number;
     return true;
 }
 
@@ -93,7 +83,7 @@ bool IntegerFeatureRef::GetValue(int& value) const {
 void IntegerFeatureRef::SetValue(long long value, bool markSpecified, bool asDefault) {
     Setting& setting = Require(kindBit(FeatureKind::Integer));
     Scalar next = withMark(setting, markSpecified);
-    next.a = value;
+    next.number = value;
     GetEngine().change([&] { GetEngine().write(setting, std::move(next), asDefault); });
 }
 
@@ -108,14 +98,14 @@ bool BooleanFeatureRef::GetValue(bool& value) const {
     if (!setting || setting->def->kind != FeatureKind::Boolean) {
         return false;
     }
-    value = setting->value.a != 0;
+    value = setting->value.number != 0;
     return true;
 }
 
 void BooleanFeatureRef::SetValue(bool value, bool markSpecified, bool asDefault) {
     Setting& setting = Require(kindBit(FeatureKind::Boolean));
     Scalar next = withMark(setting, markSpecified);
-    next.a = value ? 1 : 0;
+    next.number = value ? 1 : 0;
     GetEngine().change([&] { GetEngine().write(setting, std::move(next), asDefault); });
 }
 
@@ -170,16 +160,16 @@ bool RangeFeatureRef::GetValue(long long& from, long long& to) const {
     if (!setting || setting->def->kind != FeatureKind::Range) {
         return false;
     }
-    from = setting->value.a;
-    to = setting->value.b;
+    from = setting->value.number;
+    to = setting->value.rangeEnd;
     return true;
 }
 
 void RangeFeatureRef::SetValue(long long from, long long to, bool markSpecified, bool asDefault) {
     Setting& setting = Require(kindBit(FeatureKind::Range));
     Scalar next = withMark(setting, markSpecified);
-    next.a = from;
-    next.b = to;
+    next.number = from;
+    next.rangeEnd = to;
     GetEngine().change([&] { GetEngine().write(setting, std::move(next), asDefault); });
 }
 
@@ -194,14 +184,14 @@ bool DimensionFeatureRef::GetValue(Dimension& value) const {
     if (!setting || setting->def->kind != FeatureKind::Dimension) {
         return false;
     }
-    value = fromMicrometres(setting->value.a, setting->def->dimensionUnits);
+    value = fromMicrometres(setting->value.number, setting->def->dimensionUnits);
     return true;
 }
 
 void DimensionFeatureRef::SetValue(const Dimension& value, bool markSpecified, bool asDefault) {
     Setting& setting = Require(kindBit(FeatureKind::Dimension));
     Scalar next = withMark(setting, markSpecified);
-    next.a = toMicrometres(value);
+    next.number = toMicrometres(value);
     GetEngine().change([&] { GetEngine().write(setting, std::move(next), asDefault); });
 }
 

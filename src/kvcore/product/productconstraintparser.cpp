@@ -83,10 +83,15 @@ ConstraintDefinition ProductConstraintParser::parseBlock(const ProductSection& s
         } else if (entry.key == "values") {
             valuesEntry = &entry;
         } else if (entry.key == "effect") {
-            if (entry.value != "disable" && entry.value != "hide") {
-                field.fail("'" + entry.value + "' is not disable or hide");
+            if (entry.value == "disable") {
+                constraint.effect = ConstraintEffect::Disable;
+            } else if (entry.value == "hide") {
+                constraint.effect = ConstraintEffect::Hide;
+            } else if (entry.value == "clear") {
+                constraint.effect = ConstraintEffect::Clear;
+            } else {
+                field.fail("'" + entry.value + "' is not disable, hide or clear");
             }
-            constraint.effect = entry.value == "hide" ? ConstraintEffect::Hide : ConstraintEffect::Disable;
         } else if (entry.key == "message") {
             constraint.messageId = static_cast<int>(field.integer(1, kMaxStringId));
             strings_.push_back({constraint.messageId, field.where(), entry.key});

@@ -40,6 +40,12 @@ CKString ProductData::GetControllerFamilyName() const {
     return CKString::FromUtf8(state_->catalogue.facts.controllerFamily);
 }
 
+CKString ProductData::GetProductVersion() const { return GetInfo("PRODUCT_VERSION"); }
+
+CKString ProductData::GetCompanyName() const { return GetInfo("COMPANY"); }
+
+CKString ProductData::GetServerName() const { return CKString::FromUtf8(state_->catalogue.facts.serverName); }
+
 CKString ProductData::GetInfo(const std::string& key) const {
     const auto& info = state_->catalogue.facts.namedInfo;
     const auto it = info.find(key);

@@ -147,10 +147,12 @@ void ProductFactsParser::readProduct(const ProductSection& section, ProductFacts
 }
 
 void ProductFactsParser::readPrinter(const ProductSection& section, ProductFacts& facts) const {
-    checkKeys(fileName_, section, {"name", "port", "driver", "driver_files"});
+    checkKeys(fileName_, section, {"name", "port", "driver", "driver_files", "server"});
     for (const ProductEntry& entry : section.entries) {
         if (entry.key == "name") {
             facts.printerName = entry.value;
+        } else if (entry.key == "server") {
+            facts.serverName = entry.value;
         } else if (entry.key == "port") {
             facts.printerPort = entry.value;
         } else if (entry.key == "driver") {

@@ -2,6 +2,7 @@
 
 #include "kvcore/productformatexception.h"
 #include "kvutil/ckstring.h"
+#include "kvutil/dimension.h"
 #include "productfield.h"
 #include "productnames.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr long long kLimit = 1'000'000'000'000LL; // integers beyond this are mistakes
 constexpr int kMaxStringCharacters = 4096;
+constexpr const char* kUnitsNames = "1 inches, 2 millimetres, 3 centimetres, 4 points, 5 hundredths of an inch, "
+                                    "6 tenths of a millimetre, 7 thousandths of an inch, 8 micrometres";
 
 struct KindInfo {
     const char* name;
@@ -37,7 +40,8 @@ const std::vector<KindInfo>& kinds() {
     return table;
 }
 
-const std::set<std::string, std::less<>> kCommonKeys = {"kind", "disabled", "hidden", "required", "info", "specified"};
+const std::set<std::string, std::less<>> kCommonKeys = {"kind", "disabled",  "hidden",   "required",
+                                                        "info", "specified", "read_only"};
 const std::set<std::string, std::less<>> kRepeatableKeys = {"value"};
 
 bool isList(FeatureKind kind) { return kind == FeatureKind::ListOfFeatures || kind == FeatureKind::ListOfValues; }
@@ -107,6 +111,10 @@ FeatureDefinition ProductFeatureParser::parseBlock(const ProductSection& section
             defaultEntry = &entry;
         }
     }
+    if (feature.kind == FeatureKind::Dimension && !seen.contains("units")) {
+        throw ExceptionProductFormat(fileName_, section.line, "units",
+                                     "dimension feature " + feature.name + " has no units (" + kUnitsNames + ")");
+    }
     if (feature.kind == FeatureKind::Option) {
         if (feature.values.empty()) {
             throw ExceptionProductFormat(fileName_, section.line, "value",
@@ -132,6 +140,8 @@ void ProductFeatureParser::readEntry(FeatureDefinition& feature, std::size_t ind
         feature.hidden = field.boolean();
     } else if (key == "required") {
         feature.required = field.boolean();
+    } else if (key == "read_only") {
+        feature.readOnly = field.boolean();
     } else if (key == "specified") {
         feature.specified = field.boolean();
     } else if (key == "info") {
@@ -150,7 +160,11 @@ void ProductFeatureParser::readEntry(FeatureDefinition& feature, std::size_t ind
     } else if (key == "step") {
         feature.step = field.integer(1, kLimit);
     } else if (key == "units") {
+        // Any other number would be read as some unit silently and put every length out of scale.
         feature.dimensionUnits = static_cast<int>(field.integer(0, kMaxValueNumber));
+        if (!Dimension::IsValidUnits(feature.dimensionUnits)) {
+            field.fail("'" + entry.value + "' is not a units number (" + kUnitsNames + ")");
+        }
     } else if (key == "min_chars") {
         feature.minimumCharacters = static_cast<int>(field.integer(0, kMaxStringCharacters));
     } else if (key == "max_chars") {

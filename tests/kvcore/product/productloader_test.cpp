@@ -1,5 +1,6 @@
 #include "kvcore/productformatexception.h"
 #include "kvcore/productloader.h"
+#include "kvutil/dimension.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,15 @@ FileMap tinyProduct() {
                          "kind = integer\n"
                          "min = -2\n"
                          "max = 2\n"
-                         "default = 0\n"},
+                         "default = 0\n"
+                         "\n"
+                         "[feature 95 Shift]\n"
+                         "kind = dimension\n"
+                         "min = -300\n"
+                         "max = 300\n"
+                         "units = 6\n"
+                         "default = 0\n"
+                         "read_only = yes\n"},
         {"constraints.ini", "[constraint NoDuplexOnLetter]\n"
                             "target = Duplex\n"
                             "values = LongEdge\n"
@@ -78,7 +87,7 @@ const FeatureDefinition* findFeature(const ProductCatalogue& catalogue, int id) 
 
 TEST(ProductLoader, TinyProductLoadsEveryTable) {
     const ProductCatalogue catalogue = loadFiles(tinyProduct());
-    ASSERT_EQ(catalogue.features.size(), 6u);
+    ASSERT_EQ(catalogue.features.size(), 7u);
     const FeatureDefinition& duplex = *findFeature(catalogue, 46);
     EXPECT_EQ(duplex.defaultValue, 5420);
     EXPECT_EQ(duplex.values[0].displayStringId, 100);
@@ -86,6 +95,9 @@ TEST(ProductLoader, TinyProductLoadsEveryTable) {
     EXPECT_EQ(duplex.where.line, 6);
     EXPECT_EQ(findFeature(catalogue, 210)->memberFeatures, std::vector<int>{168});
     EXPECT_EQ(findFeature(catalogue, 1056)->minimum, -2);
+    EXPECT_TRUE(findFeature(catalogue, 95)->readOnly);
+    EXPECT_FALSE(findFeature(catalogue, 1056)->readOnly);
+    EXPECT_EQ(findFeature(catalogue, 95)->dimensionUnits, Dimension::kTenthsOfMillimeter);
 
     ASSERT_EQ(catalogue.constraints.size(), 1u);
     const ConstraintDefinition& constraint = catalogue.constraints[0];
@@ -206,6 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "constraints.ini", 5, "when"},
         BadProductCase{"ConstraintWithoutCondition", "constraints.ini", "when = Paper/Size = Letter\n", "",
                        "constraints.ini", 1, "when"},
+        BadProductCase{"UnitsNotAUnitsNumber", "features.ini", "units = 6", "units = 11001", "features.ini", 35,
+                       "units"},
+        BadProductCase{"UnitsUndefined", "features.ini", "units = 6", "units = 0", "features.ini", 35, "units"},
+        BadProductCase{"DimensionWithoutUnits", "features.ini", "units = 6\n", "", "features.ini", 31, "units"},
+        BadProductCase{"ConstraintUnknownEffect", "constraints.ini", "values = LongEdge",
+                       "values = LongEdge\neffect = grey", "constraints.ini", 4, "effect"},
         BadProductCase{"ConstraintUnknownMessage", "constraints.ini", "message = 100", "message = 7", "constraints.ini",
                        4, "message"},
         BadProductCase{"FactMissing", "product.ini", "model = Tiny\n", "", "product.ini", 1, "model"},

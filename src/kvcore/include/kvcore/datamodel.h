@@ -13,9 +13,9 @@
 //
 // Events: 21002 (OK) and 21004 (Apply) make the current settings the saved state; 21003 (Cancel)
 // puts the current settings back to the saved state, as an ordinary change that observers are told
-// of, followed by one change of kind 22010 on feature 2. The data model does this before it hands
-// the event to the observers registered for it. The saved state starts as the settings once the
-// data sources are attached.
+// of, followed by one change of kind 22010 on feature 2, reported in both 23002 and 23004. The data model does this
+// before it hands the event to the observers registered for it. The saved state starts as the settings once the data
+// sources are attached.
 #pragma once
 
 #include "kvcore/datasource.h"
@@ -29,9 +29,12 @@
 
 namespace kvcore {
 
+class DataModel;
+
 namespace detail {
 class Engine;
-}
+Engine& EngineOf(DataModel& model);
+} // namespace detail
 
 class DataModel : public FeatureServices, private SourceDataIntegratorInterfaces {
 public:
@@ -50,6 +53,7 @@ public:
     void NotifyEvent(const EventNotification& event) override;
     TransactionRef CreateTransaction() override;
     void PrepareForDisplay() override;
+    SpecialPagesServices& GetSpecialPagesServices() override { return specialPages_; }
 
     // DataModelObserverInterfaces
     void RegisterFeatureObserver(IObserver& observer, SettingsInstanceId instance, const FeatureIdWithContext& feature,
@@ -58,6 +62,13 @@ public:
                                  DataModelIds::ObserverPriorityEnum priority, FeatureChangeId kind) override;
     void UnregisterFeatureObserver(IObserver& observer, SettingsInstanceId instance,
                                    const FeatureIdWithContext& feature) override;
+    void RegisterFeatureObserverInAnyContext(IObserver& observer, SettingsInstanceId instance, FeatureId feature,
+                                             DataModelIds::ObserverPriorityEnum priority) override;
+    void RegisterFeatureObserverInAnyContext(IObserver& observer, SettingsInstanceId instance, FeatureId feature,
+                                             DataModelIds::ObserverPriorityEnum priority,
+                                             FeatureChangeId kind) override;
+    void UnregisterFeatureObserverInAnyContext(IObserver& observer, SettingsInstanceId instance,
+                                               FeatureId feature) override;
     void RegisterEventObserver(IObserver& observer, EventId event,
                                DataModelIds::ObserverPriorityEnum priority) override;
     void UnregisterEventObserver(IObserver& observer, EventId event) override;
@@ -81,9 +92,9 @@ public:
     void SaveSettings();
     void DiscardChanges();
 
-    detail::Engine& GetEngine() { return *engine_; }
-
 private:
+    friend detail::Engine& detail::EngineOf(DataModel& model);
+
     // SourceDataIntegratorInterfaces
     void AddConstraint(const ConstraintMkIIDefinition& constraint) override;
     FeatureServices& GetFeatureServices() override { return *this; }
@@ -94,6 +105,7 @@ private:
     ProductStringLoader strings_;
     std::unique_ptr<detail::Engine> engine_;
     std::vector<DataSource*> sources_;
+    SpecialPagesServices specialPages_;
 };
 
 } // namespace kvcore

@@ -24,12 +24,12 @@ enum SettingsEnum : int {
 // order they registered. Handlers (26007) therefore see a change before molecules and the data
 // source (26018), and those before pages and event listeners (26023).
 enum ObserverPriorityEnum : int {
-    kPriority26002 = 26002,
-    kPriority26006 = 26006,
-    kPriorityHandler = 26007,
-    kPriority26011 = 26011,
-    kPriorityMolecule = 26018,
-    kPriorityPage = 26023,
+    kPriorityFirst = 26002,          // ahead of every handler
+    kPriorityBeforeHandlers = 26006, // a handler whose result the common handlers read (pad printing)
+    kPriorityHandler = 26007,        // most handlers
+    kPriorityAfterHandlers = 26011,  // sees a change once the common handlers have acted on it
+    kPriorityMolecule = 26018,       // molecules and the UI data source
+    kPriorityPage = 26023,           // pages, and event registrations
 };
 
 enum FeatureChangeEnum : int {
@@ -39,6 +39,21 @@ enum FeatureChangeEnum : int {
     kItemsChanged = 22006,        // list items were created, deleted, swapped or replaced
     kDefaultChanged = 22007,      // the value was written as the feature's new default (integration)
     kSettingsReplaced = 22010,    // the whole settings were replaced; reported on feature 2
+};
+
+// The kind of a feature as a reference to it reports it (FeatureRef::GetFeatureKind); summary
+// generators choose their line writer by this number. The numbers are fixed: never renumber.
+enum FeatureKindEnum : int {
+    kKindAbsent = 0, // the product has no such feature
+    kKindListOfFeatures = 1,
+    kKindListOfValues = 2,
+    kKindOption = 3,
+    kKindInteger = 4,
+    kKindBoolean = 5,
+    kKindString = 6,
+    kKindBytes = 7,
+    kKindRange = 8,
+    kKindDimension = 10,
 };
 
 enum EventEnum : int {

@@ -37,6 +37,17 @@ public:
     // Removes every registration of the observer for that feature in that instance.
     virtual void UnregisterFeatureObserver(IObserver& observer, SettingsInstanceId instance,
                                            const FeatureIdWithContext& feature) = 0;
+    // The feature in every context it occurs in: at the root, inside every group and inside every
+    // item of every list (186 in 1, in 197, in 198, in 332[3] ...). For rules that act wherever
+    // the feature is, instead of one registration per context.
+    virtual void RegisterFeatureObserverInAnyContext(IObserver& observer, SettingsInstanceId instance,
+                                                     FeatureId feature,
+                                                     DataModelIds::ObserverPriorityEnum priority) = 0;
+    virtual void RegisterFeatureObserverInAnyContext(IObserver& observer, SettingsInstanceId instance,
+                                                     FeatureId feature, DataModelIds::ObserverPriorityEnum priority,
+                                                     FeatureChangeId kind) = 0;
+    virtual void UnregisterFeatureObserverInAnyContext(IObserver& observer, SettingsInstanceId instance,
+                                                       FeatureId feature) = 0;
     virtual void RegisterEventObserver(IObserver& observer, EventId event,
                                        DataModelIds::ObserverPriorityEnum priority) = 0;
     virtual void UnregisterEventObserver(IObserver& observer, EventId event) = 0;

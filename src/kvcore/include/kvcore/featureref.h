@@ -27,6 +27,9 @@ public:
     const FeatureIdWithContext& GetFeatureIdWithContext() const { return feature_; }
     SettingsInstanceId GetSettingsInstanceId() const { return instance_; }
     bool IsPresent() const;
+    // The feature's kind by number (3 option, 4 integer, 6 string, 10 dimension, ...; see
+    // DataModelIds::FeatureKindEnum); kKindAbsent when the product lacks the feature.
+    DataModelIds::FeatureKindEnum GetFeatureKind() const;
 
     // False when absent or not specified.
     bool IsSpecified() const;

@@ -6,6 +6,7 @@
 #include "kvcore/eventnotification.h"
 #include "kvcore/listoffeaturesref.h"
 #include "kvcore/listofvaluesref.h"
+#include "kvcore/specialpagesservices.h"
 #include "kvcore/transactionref.h"
 
 #include <memory>
@@ -28,6 +29,8 @@ public:
     virtual TransactionRef CreateTransaction() = 0;
     // Called once before anything is shown: brings every capability up to date with the settings.
     virtual void PrepareForDisplay() = 0;
+    // The exception and insert pages of the job, shared by everyone holding these services.
+    virtual SpecialPagesServices& GetSpecialPagesServices() = 0;
 
     OptionFeatureRef GetOptionFeature(const FeatureIdWithContext& f) {
         return GetCurrentSettings().GetOptionFeature(f);

@@ -8,8 +8,8 @@ class InterpretedState {
 public:
     InterpretedState() = default;
     InterpretedState(bool disabled, bool hidden, bool cleared, bool required, CKString infoMessage,
-                     CKString constraintMessage)
-        : disabled_(disabled), hidden_(hidden), cleared_(cleared), required_(required),
+                     CKString constraintMessage, bool readOnly = false)
+        : disabled_(disabled), hidden_(hidden), cleared_(cleared), required_(required), readOnly_(readOnly),
           infoMessage_(std::move(infoMessage)), constraintMessage_(std::move(constraintMessage)) {}
 
     bool IsDisabled() const { return disabled_; }
@@ -17,6 +17,9 @@ public:
     // Disabled and its value is not to be shown.
     bool IsCleared() const { return cleared_; }
     bool IsRequired() const { return required_; }
+    // Shown with its value but not to be changed by the user (the product says so); independent of
+    // disabled, which constraints switch on and off.
+    bool IsReadOnly() const { return readOnly_; }
 
     bool HasInfoBtnMsg() const { return !infoMessage_.IsEmpty(); }
     const CKString& GetInfoBtnMsg() const { return infoMessage_; }
@@ -31,6 +34,7 @@ private:
     bool hidden_ = false;
     bool cleared_ = false;
     bool required_ = false;
+    bool readOnly_ = false;
     CKString infoMessage_;
     CKString constraintMessage_;
 };

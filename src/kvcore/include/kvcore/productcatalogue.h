@@ -80,6 +80,7 @@ struct FeatureDefinition {
     bool disabled = false;
     bool hidden = false;
     bool required = false;
+    bool readOnly = false; // shown with its value, never changed by the user
     int infoMessageId = 0; // string id of the information message, 0 when none
     bool specified = true; // whether the default counts as specified
 
@@ -96,9 +97,11 @@ struct ConditionTerm {
     std::vector<long long> values; // value enums, integers or Boolean 0/1; several values: any of them
 };
 
-enum class ConstraintEffect { Disable, Hide };
+// Clear: disable, and the target shows no value (a cleared control) while the rule holds.
+enum class ConstraintEffect { Disable, Hide, Clear };
 
-// "When any of the clauses holds (each clause: all of its terms hold), disable or hide the target."
+// "When any of the clauses holds (each clause: all of its terms hold), disable, hide or clear the
+// target."
 struct ConstraintDefinition {
     std::string name;
     std::vector<int> targetPath;   // the constrained feature (path as in ConditionTerm)
@@ -126,6 +129,7 @@ struct ProductFacts {
     std::vector<std::string> kcptAttributeTypes; // partial support, e.g. "covers-inserts-exceptions"
     std::string printerName;                     // the printer queue this product serves
     std::string printerPort;
+    std::string serverName; // the print server holding the queue; empty: this computer
     std::string driverName;
     std::vector<std::string> driverFiles;
     std::string stringsFolder = "strings"; // relative to the product, also when embedded

@@ -39,6 +39,11 @@ public:
     // controller number answers 5001 (no value).
     int GetControllerFamily(int controller = 1) const;
     CKString GetControllerFamilyName() const;
+    // For the about box: the product information PRODUCT_VERSION and COMPANY (empty when absent).
+    CKString GetProductVersion() const;
+    CKString GetCompanyName() const;
+    // The print server holding the printer queue; empty when the queue is on this computer.
+    CKString GetServerName() const;
 
     // Product information by name ("KBDS_SUPPORT") or by number (14: the colour class).
     // Unknown keys answer the empty string.
@@ -51,8 +56,9 @@ public:
 
     // Where the product's pictures are on disk; empty for the built-in product.
     std::filesystem::path GetImageFolder() const;
-    // Reads one picture by the name the mimic mapping file uses. Names that would leave the
-    // picture folder ("../x", "/x") answer false.
+    // Reads one picture by the name the mimic mapping file uses, from memory (the built-in
+    // product has no folder on disk). Names that would leave the picture folder ("../x", "/x")
+    // answer false.
     bool LoadImage(const std::string& name, std::vector<unsigned char>& bytes) const;
     // The text of a string table of the product (e.g. "en-us"); false when it has none.
     bool LoadStringTable(const std::string& language, std::string& text) const;

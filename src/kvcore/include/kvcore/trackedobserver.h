@@ -55,6 +55,8 @@ protected:
     void Observe(DataModelObserverInterfaces& observers, SettingsInstanceId instance,
                  const FeatureIdWithContext& feature, DataModelIds::ObserverPriorityEnum priority,
                  FeatureChangeId kind);
+    void ObserveInAnyContext(DataModelObserverInterfaces& observers, SettingsInstanceId instance, FeatureId feature,
+                             DataModelIds::ObserverPriorityEnum priority);
     void ObserveEvent(DataModelObserverInterfaces& observers, EventId event,
                       DataModelIds::ObserverPriorityEnum priority);
     void StopObserving(DataModelObserverInterfaces& observers, SettingsInstanceId instance,
