@@ -1,6 +1,7 @@
 #include "atomicfile.h"
 
 #include "imageerror.h"
+#include "inputfile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +16,9 @@ namespace kvhost {
 
 namespace {
 
+// Names the file the user asked for, never the temporary one beside it.
 std::string failure(const std::string& what, const std::string& path) {
-    return what + " '" + path + "': " + std::strerror(errno);
+    return what + " " + InputFile::quoted(path) + ": " + std::strerror(errno);
 }
 
 // New files get the usual permissions, not the private ones of a temporary file.
@@ -53,7 +55,7 @@ void AtomicFile::write(std::span<const std::uint8_t> bytes) {
             continue;
         }
         if (written <= 0) {
-            throw ImageError(failure("cannot write", temporary_));
+            throw ImageError(failure("cannot write", path_));
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }

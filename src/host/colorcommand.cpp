@@ -5,6 +5,8 @@
 #include "imageerror.h"
 #include "imagereader.h"
 #include "imagewriter.h"
+#include "inputfile.h"
+#include "kvutil/messagetext.h"
 #include "phraseexplainer.h"
 
 #include <sys/stat.h>
@@ -18,7 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <thread>
 
 namespace kvhost {
@@ -29,11 +31,43 @@ constexpr std::size_t kCurveValues = 19;
 constexpr std::size_t kSliderValues = 6;
 constexpr int kStripeRows = 64;
 
-std::string valueOf(const std::vector<std::string>& arguments, std::size_t& i) {
+// Phrases are a few words; a phrase file is a list of them.
+constexpr std::size_t kMaxPhraseBytes = 1024;
+constexpr std::size_t kMaxPhraseFileBytes = std::size_t{1} << 20;
+
+// A message line never carries more than this of outside text, even when it quotes several parts.
+constexpr std::size_t kMessageLimit = 4 * kvutil::kMessageQuoteLimit;
+
+std::string quotedPhrase(const std::string& phrase) { return "\"" + kvutil::PrintableText(phrase) + "\""; }
+
+// One command-line option, written "--name value" or "--name=value".
+struct Option {
+    std::string name;
+    std::optional<std::string> attached; // the part after '='
+};
+
+Option splitOption(const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    if (argument.rfind("--", 0) != 0 || equals == std::string::npos) {
+        return {argument, std::nullopt};
+    }
+    return {argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
+std::string valueOf(const Option& option, const std::vector<std::string>& arguments, std::size_t& i) {
+    if (option.attached) {
+        return *option.attached;
+    }
     if (i + 1 >= arguments.size()) {
-        throw std::invalid_argument(arguments[i] + " needs a value");
+        throw std::invalid_argument(option.name + " needs a value");
     }
     return arguments[++i];
+}
+
+void noValue(const Option& option) {
+    if (option.attached) {
+        throw std::invalid_argument(option.name + " takes no value");
+    }
 }
 
 // One stripe of rows through the colour library, in place.
@@ -85,8 +119,13 @@ std::vector<float> ColorCommand::parseNumbers(const std::string& option, const s
         char* end = nullptr;
         errno = 0;
         const float value = std::strtof(item.c_str(), &end);
-        if (item.empty() || end != item.c_str() + item.size() || errno == ERANGE || !std::isfinite(value)) {
-            throw UsageError(option + ": '" + item + "' is not a number");
+        const std::string shown = "'" + kvutil::PrintableText(item) + "'";
+        if (item.empty() || end != item.c_str() + item.size() || std::isnan(value)) {
+            throw UsageError(option + ": " + shown + " is not a number");
+        }
+        // Numbers too small for a float become (nearly) zero, which is what they mean here.
+        if (std::isinf(value) || (errno == ERANGE && std::fabs(value) >= 1.0F)) {
+            throw UsageError(option + ": " + shown + " is out of range");
         }
         numbers.push_back(value);
         if (comma == std::string::npos) {
@@ -102,12 +141,18 @@ std::vector<float> ColorCommand::parseNumbers(const std::string& option, const s
 }
 
 void ColorCommand::readPhraseFile(const std::string& path, std::vector<std::string>& phrases) {
-    std::ifstream file(path);
-    if (!file) {
-        throw ImageError("cannot open phrase file '" + path + "': " + std::strerror(errno));
-    }
-    std::string line;
-    while (std::getline(file, line)) {
+    const std::vector<std::uint8_t> bytes = InputFile::readAtMost(path, kMaxPhraseFileBytes, "phrase file");
+    const std::string text(bytes.begin(), bytes.end());
+    std::size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        const std::size_t newline = text.find('\n', start);
+        const std::size_t end = newline == std::string::npos ? text.size() : newline;
+        std::string line = text.substr(start, std::min(end - start, kMaxPhraseBytes + 1));
+        if (end - start > kMaxPhraseBytes) {
+            throw ImageError("phrase file " + InputFile::quoted(path) + ": line " + std::to_string(number) +
+                             " is longer than " + std::to_string(kMaxPhraseBytes) + " bytes");
+        }
+        start = end + 1;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
@@ -117,8 +162,8 @@ void ColorCommand::readPhraseFile(const std::string& path, std::vector<std::stri
         }
         phrases.push_back(line);
     }
-    if (file.bad()) {
-        throw ImageError("cannot read phrase file '" + path + "'");
+    if (bytes.size() > kMaxPhraseFileBytes) {
+        throw ImageError("phrase file " + InputFile::quoted(path) + " is larger than 1 MiB");
     }
 }
 
@@ -127,25 +172,28 @@ ColorCommand::Options ColorCommand::parse(const std::vector<std::string>& argume
     std::vector<std::string> files;
     try {
         for (std::size_t i = 0; i < arguments.size(); ++i) {
-            const std::string& a = arguments[i];
+            const Option option = splitOption(arguments[i]);
+            const std::string& a = option.name;
             if (a == "--help" || a == "-h") {
+                noValue(option);
                 options.help = true;
             } else if (a == "--phrase") {
-                options.phrases.push_back(valueOf(arguments, i));
+                options.phrases.push_back(valueOf(option, arguments, i));
             } else if (a == "--phrases") {
-                readPhraseFile(valueOf(arguments, i), options.phrases);
+                readPhraseFile(valueOf(option, arguments, i), options.phrases);
             } else if (a == "--curve") {
-                options.curve = parseNumbers(a, valueOf(arguments, i), kCurveValues);
+                options.curve = parseNumbers(a, valueOf(option, arguments, i), kCurveValues);
             } else if (a == "--sliders") {
-                options.sliders = parseNumbers(a, valueOf(arguments, i), kSliderValues);
+                options.sliders = parseNumbers(a, valueOf(option, arguments, i), kSliderValues);
             } else if (a == "--explain") {
-                options.explain = valueOf(arguments, i);
+                options.explain = valueOf(option, arguments, i);
             } else if (a == "--skip-invalid") {
+                noValue(option);
                 options.skipInvalid = true;
             } else if (a.size() > 1 && a[0] == '-') {
-                throw UsageError("unknown option '" + a + "'");
+                throw UsageError("unknown option '" + kvutil::PrintableText(a) + "'");
             } else {
-                files.push_back(a);
+                files.push_back(arguments[i]);
             }
         }
     } catch (const std::invalid_argument& e) {
@@ -169,9 +217,10 @@ std::vector<std::string> ColorCommand::usablePhrases(const Options& options) {
         if (problem.empty()) {
             usable.push_back(phrase);
         } else if (options.skipInvalid) {
-            std::fprintf(stderr, "kvgui color: skipping \"%s\": %s\n", phrase.c_str(), problem.c_str());
+            const std::string line = "skipping " + quotedPhrase(phrase) + ": " + problem;
+            std::fprintf(stderr, "kvgui color: %s\n", kvutil::PrintableText(line, kMessageLimit).c_str());
         } else {
-            throw ImageError("phrase \"" + phrase + "\" not understood: " + problem);
+            throw ImageError("phrase " + quotedPhrase(phrase) + " not understood: " + problem);
         }
     }
     return usable;
@@ -179,13 +228,14 @@ std::vector<std::string> ColorCommand::usablePhrases(const Options& options) {
 
 void ColorCommand::checkOutput(const Options& options) {
     if (!ImageWriter::formatForPath(options.output)) {
-        throw UsageError("cannot tell the output format from '" + options.output + "' (use .png, .jpg or .jpeg)");
+        throw UsageError("cannot tell the output format from " + InputFile::quoted(options.output) +
+                         " (use .png, .jpg or .jpeg)");
     }
     struct stat in {};
     struct stat out {};
     if (stat(options.input.c_str(), &in) == 0 && stat(options.output.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
         in.st_ino == out.st_ino) {
-        throw ImageError("the output would replace the input picture '" + options.input + "'");
+        throw ImageError("the output would replace the input picture " + InputFile::quoted(options.input));
     }
 }
 
@@ -246,10 +296,12 @@ int ColorCommand::run(const std::vector<std::string>& arguments) {
         output.commit();
         return 0;
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "kvgui color: %s (try kvgui color --help)\n", e.what());
+        std::fprintf(stderr, "kvgui color: %s (try kvgui color --help)\n",
+                     kvutil::PrintableText(e.what(), kMessageLimit).c_str());
         return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "kvgui color: %s\n", e.what());
+        // The parts quoted from outside are escaped already; this keeps whatever a library said on one line.
+        std::fprintf(stderr, "kvgui color: %s\n", kvutil::PrintableText(e.what(), kMessageLimit).c_str());
         return 1;
     }
 }

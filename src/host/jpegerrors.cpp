@@ -12,16 +12,21 @@ namespace {
 
 JpegErrors& owner(j_common_ptr info) { return *reinterpret_cast<JpegErrors*>(info->err); }
 
-void onError(j_common_ptr info) {
+[[noreturn]] void jumpBack(j_common_ptr info) {
     JpegErrors& errors = owner(info);
     info->err->format_message(info, errors.text);
     std::longjmp(errors.jump, 1);
 }
 
+void onError(j_common_ptr info) { jumpBack(info); }
+
+// Level -1 is a warning; the other levels are trace messages, which are not shown.
 void onMessage(j_common_ptr info, int level) {
-    if (level == -1 && info->err->msg_code == JWRN_JPEG_EOF) {
-        owner(info).truncated = true;
+    if (level != -1) {
+        return;
     }
+    owner(info).truncated = info->err->msg_code == JWRN_JPEG_EOF;
+    jumpBack(info);
 }
 
 } // namespace

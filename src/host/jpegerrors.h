@@ -11,9 +11,11 @@
 
 namespace kvhost {
 
-// libjpeg's error manager turned into a jump back to the caller with the message kept, and its
-// warning about missing data turned into a flag: a truncated file is an error here, not a grey
-// lower half. The manager comes first so libjpeg's pointer to it leads back here.
+// libjpeg's error manager turned into a jump back to the caller with the message kept. Its
+// warnings jump back too: libjpeg warns about missing or corrupt data (data ending early, a
+// marker inside the scan, bytes it had to skip, codes that mean nothing) and would otherwise
+// go on and fill the rest of the picture with grey. `truncated` tells the end of the file apart
+// from the other damage. The manager comes first so libjpeg's pointer to it leads back here.
 struct JpegErrors {
     jpeg_error_mgr manager{};
     std::jmp_buf jump{};

@@ -1,6 +1,7 @@
 // kvgui: the command-line host of the printer driver's user-interface module.
 #include "colorcommand.h"
 #include "describecommand.h"
+#include "kvutil/messagetext.h"
 #include "productcommand.h"
 #include "statuscommand.h"
 
@@ -59,6 +60,6 @@ int main(int argc, char** argv) {
     if (arg == "product") {
         return kvhost::RunProductCommand(std::vector<std::string>(argv + 2, argv + argc));
     }
-    std::fprintf(stderr, "kvgui: unknown command or option '%s' (try --help)\n", argv[1]);
+    std::fprintf(stderr, "kvgui: unknown command or option '%s' (try --help)\n", kvutil::PrintableText(arg).c_str());
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "phraseexplainer.h"
 
 #include "colorlibrary/cp_natlang.h"
+#include "kvutil/messagetext.h"
 
 #include <cstdio>
 #include <memory>
@@ -27,7 +28,7 @@ std::string restAtMissingPart(const char* phrase, int missingList) {
     while (*at == ' ' || *at == '\t') {
         ++at;
     }
-    return *at == 0 ? "the end of the phrase" : "\"" + std::string(at) + "\"";
+    return *at == 0 ? "the end of the phrase" : "\"" + kvutil::PrintableText(at) + "\"";
 }
 
 std::string missing(const std::string& phrase, int result) {
@@ -62,7 +63,7 @@ std::string PhraseExplainer::problem(const std::string& phrase) {
 PhraseExplainer::Explanation PhraseExplainer::explain(const std::string& phrase) {
     std::unique_ptr<cp_mutation_list, ListDeleter> list(cp_new_mutation_list());
     const int result = list ? nl_parse_phrase(list.get(), phrase.c_str()) : -1;
-    std::string text = "phrase:     \"" + phrase + "\"\n";
+    std::string text = "phrase:     \"" + kvutil::PrintableText(phrase) + "\"\n";
     if (result != 0 || list->first == nullptr) {
         return {false, text + "not understood: " + problem(phrase) + "\n"};
     }

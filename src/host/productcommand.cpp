@@ -4,12 +4,16 @@
 #include "kvcore/optionfeatureref.h"
 #include "kvcore/productloader.h"
 #include "kvutil/korvanexception.h"
+#include "kvutil/messagetext.h"
 
 #include <cstdio>
 #include <exception>
 
 namespace kvhost {
 namespace {
+
+// The messages quote product files; they stay one line however long the paths inside them are.
+constexpr std::size_t kMessageLimit = 4 * kvutil::kMessageQuoteLimit;
 
 constexpr const char* kUsage = "usage: kvgui product [DIR]\n"
                                "\n"
@@ -58,9 +62,10 @@ int RunProductCommand(const std::vector<std::string>& args) {
         PrintCurrentOptions(model, catalogue);
         return 0;
     } catch (const KorvanException& e) {
-        std::fprintf(stderr, "kvgui product: %s\n", e.GetMessage().ToUtf8().c_str());
+        std::fprintf(stderr, "kvgui product: %s\n",
+                     kvutil::PrintableText(e.GetMessage().ToUtf8(), kMessageLimit).c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "kvgui product: %s\n", e.what());
+        std::fprintf(stderr, "kvgui product: %s\n", kvutil::PrintableText(e.what(), kMessageLimit).c_str());
     }
     return 1;
 }

@@ -180,20 +180,28 @@ TEST_F(ColorCommand, BadInputGivesOneLineAndNoOutput) {
     const struct {
         std::initializer_list<std::string> arguments;
         int status;
-        const char* says;
+        std::string says;
     } cases[] = {
         {{"color", in, out, "--bogus"}, 2, "unknown option '--bogus'"},
         {{"color", in}, 2, "needs an input and an output picture"},
         {{"color", in, out, "--phrase"}, 2, "--phrase needs a value"},
         {{"color", in, out, "--curve", "1,2,3"}, 2, "--curve needs 19 comma-separated numbers, not 3"},
         {{"color", in, out, "--sliders", "0,0,0,x,0,0"}, 2, "--sliders: 'x' is not a number"},
-        {{"color", in, out, "--sliders", "0,0,0,1e99,0,0"}, 2, "--sliders: '1e99' is not a number"},
+        {{"color", in, out, "--sliders", "0,0,0,1e99,0,0"}, 2, "--sliders: '1e99' is out of range"},
+        {{"color", in, out, "--sliders", "0,0,0,-1e39,0,0"}, 2, "--sliders: '-1e39' is out of range"},
+        {{"color", in, out, "--sliders", "0,0,0,nan,0,0"}, 2, "--sliders: 'nan' is not a number"},
+        {{"color", in, out, "--sliders=0,0"}, 2, "--sliders needs 6 comma-separated numbers, not 2"},
+        {{"color", in, out, "--skip-invalid=yes"}, 2, "--skip-invalid takes no value"},
+        {{"color", in, out, "--bogus=1"}, 2, "unknown option '--bogus'"},
         {{"color", in, out, "--sliders", "0,0,,0,0,0"}, 2, "--sliders: '' is not a number"},
         {{"color", in, path("out.gif")}, 2, "cannot tell the output format"},
         {{"color", path("missing.png"), out}, 1, "cannot open"},
         {{"color", path("truncated.png"), out}, 1, "unreadable PNG"},
         {{"color", path("text.png"), out}, 1, "not a PNG or JPEG picture"},
         {{"color", in, out, "--phrases", path("missing.txt")}, 1, "cannot open phrase file"},
+        {{"color", in, out, "--phrases", folder_.string()}, 1, "phrase file '" + folder_.string() + "' is a folder"},
+        {{"color", in, out, "--phrases", "/dev/zero"}, 1, "phrase file '/dev/zero': line 1 is longer than 1024 bytes"},
+        {{"color", folder_.string(), out}, 1, "picture '" + folder_.string() + "' is a folder, not a file"},
         {{"color", in, in, "--phrase", "reds more red"}, 1, "would replace the input"},
         {{"color", in, (folder_ / "no-such-folder" / "out.png").string()}, 1, "cannot create"},
     };
@@ -209,6 +217,64 @@ TEST_F(ColorCommand, BadInputGivesOneLineAndNoOutput) {
     EXPECT_EQ(readBytes(out), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(files(), (std::vector<std::string>{"in.jpg", "in.png", "out.png", "text.png", "truncated.png"}))
         << "no temporary file is left behind";
+}
+
+TEST_F(ColorCommand, OptionsTakeTheirValueAfterAnEqualsSignToo) {
+    const std::string curve = "-0.01,1,0,0,0,1,0,0,0,1,0,1,1,1,0,1,1,1,0";
+    const Result spaced = kvgui({"color", png_.string(), path("spaced.png"), "--phrase", "reds a lot more vivid",
+                                 "--curve", curve, "--sliders", "-0.5,0,0,0,0,1e-45"});
+    ASSERT_EQ(spaced.status, 0) << spaced.output;
+    const Result attached = kvgui({"color", png_.string(), path("attached.png"), "--phrase=reds a lot more vivid",
+                                   "--curve=" + curve, "--sliders=-0.5,0,0,0,0,1e-45", "--skip-invalid"});
+    ASSERT_EQ(attached.status, 0) << attached.output;
+    EXPECT_EQ(readBytes(path("attached.png")), readBytes(path("spaced.png")));
+    EXPECT_EQ(kvgui({"color", "--explain=-reds more red"}).status, 1) << "a value may start with '-'";
+}
+
+TEST_F(ColorCommand, MessagesEscapeControlCharactersAndCutLongQuotes) {
+    const std::string hostile = "\x1b]0;owned\x07\x1b[2Jreds more red\r\nkvgui color: done";
+    const Result r = kvgui({"color", png_.string(), path("out.png"), "--phrase", hostile});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find('\x07'), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"\\x1B]0;owned\\x07\\x1B[2Jreds more red\\r\\nkvgui color: done\""), std::string::npos)
+        << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+
+    const std::string longPhrase = "reds more " + std::string(100000, 'x');
+    for (const auto& arguments : {std::vector<std::string>{"--phrase", longPhrase},
+                                  std::vector<std::string>{"--phrase", longPhrase, "--skip-invalid"},
+                                  std::vector<std::string>{"--bogus" + longPhrase}}) {
+        std::string command = quoted(KVGUI_PROGRAM) + " color " + quoted(png_.string()) + " " + quoted(path("o.png"));
+        for (const std::string& a : arguments) {
+            command += " " + quoted(a);
+        }
+        FILE* pipe = popen((command + " 2>&1 >/dev/null").c_str(), "r");
+        std::string output;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            output += buffer;
+        }
+        pclose(pipe);
+        EXPECT_LT(output.size(), 1000u) << output.substr(0, 300);
+        EXPECT_NE(output.find("..."), std::string::npos) << output.substr(0, 300);
+    }
+    EXPECT_NE(kvgui({"color", "--explain", "\x1b[31mreds"}).output.find("\"\\x1B[31mreds\""), std::string::npos);
+}
+
+TEST_F(ColorCommand, AFullDiskNamesTheOutputNotItsTemporaryFile) {
+    // A file size limit of 1 KiB makes every larger write fail as a full disk does.
+    const std::string command = "trap '' XFSZ; ulimit -f 1; " + quoted(KVGUI_PROGRAM) + " color " +
+                                quoted(png_.string()) + " " + quoted(path("out.png")) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        output += buffer;
+    }
+    EXPECT_NE(pclose(pipe), 0);
+    EXPECT_EQ(output, "kvgui color: cannot write '" + path("out.png") + "': File too large\n");
+    EXPECT_EQ(files(), (std::vector<std::string>{"in.jpg", "in.png"}));
 }
 
 TEST_F(ColorCommand, HelpListsTheCommand) {

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "imageerror.h"
+#include "inputfile.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,125 @@ TEST(ImageFiles, BrokenPicturesAreErrors) {
     }
 }
 
+// Where the entropy-coded data of a baseline JPEG starts (after the start-of-scan header) and
+// where it ends (at the end-of-image marker).
+std::pair<std::size_t, std::size_t> jpegScan(const std::vector<std::uint8_t>& jpeg) {
+    std::size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        const std::size_t length = (std::size_t{jpeg[at + 2]} << 8) | jpeg[at + 3];
+        if (jpeg[at + 1] == 0xDA) {
+            return {at + 2 + length, jpeg.size() - 2};
+        }
+        at += 2 + length;
+    }
+    ADD_FAILURE() << "no scan in the JPEG";
+    return {jpeg.size(), jpeg.size()};
+}
+
+// The JPEG with its frame header claiming another size.
+std::vector<std::uint8_t> withJpegSize(std::vector<std::uint8_t> jpeg, int width, int height) {
+    for (std::size_t at = 2; at + 9 <= jpeg.size() && jpeg[at] == 0xFF;) {
+        if (jpeg[at + 1] == 0xC0) {
+            jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[at + 6] = static_cast<std::uint8_t>(height);
+            jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[at + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+        at += 2 + ((std::size_t{jpeg[at + 2]} << 8) | jpeg[at + 3]);
+    }
+    return jpeg;
+}
+
+std::string decodeError(const std::vector<std::uint8_t>& bytes) {
+    try {
+        ImageReader().decode(bytes);
+    } catch (const ImageError& e) {
+        return e.what();
+    }
+    return "decoded";
+}
+
+// A noisy picture, so that its scan data is long and every part of it matters.
+RgbImage noisyPicture(int width, int height) {
+    RgbImage picture = testPicture(width, height);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& sample : picture.rgb) {
+        state = state * 1103515245u + 12345u;
+        sample = static_cast<std::uint8_t>(sample ^ ((state >> 16) & 0x3F));
+    }
+    return picture;
+}
+
+TEST(ImageFiles, DamagedJpegScanDataIsRefusedNotFilledWithGrey) {
+    const std::vector<std::uint8_t> jpeg = ImageWriter::encode(noisyPicture(256, 256), ImageFormat::Jpeg);
+    const auto [scan, end] = jpegScan(jpeg);
+    ASSERT_LT(scan, end);
+
+    // The start of the scan data, then a proper end-of-image marker.
+    std::vector<std::uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<long>(scan + (end - scan) / 10));
+    cut.insert(cut.end(), {0xFF, 0xD9});
+
+    // Bytes inside the scan turned into markers and into garbage.
+    std::vector<std::uint8_t> marker = jpeg;
+    marker[scan + (end - scan) / 2] = 0xFF;
+    marker[scan + (end - scan) / 2 + 1] = 0xD0;
+    std::vector<std::uint8_t> flipped = jpeg;
+    for (int k = 3; k < 8; ++k) {
+        flipped[scan + (end - scan) * k / 10] ^= 0xFF;
+    }
+
+    // A header for 16000 x 16000 pixels with 4,000 zero bytes of scan data.
+    std::vector<std::uint8_t> huge =
+        withJpegSize(std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + scan), 16000, 16000);
+    huge.insert(huge.end(), 4000, 0);
+    huge.insert(huge.end(), {0xFF, 0xD9});
+
+    const struct {
+        const char* name;
+        const std::vector<std::uint8_t>& bytes;
+    } cases[] = {{"cut", cut}, {"marker", marker}, {"flipped", flipped}, {"huge", huge}};
+    for (const auto& c : cases) {
+        const std::string error = decodeError(c.bytes);
+        EXPECT_NE(error.find("unreadable JPEG: Corrupt JPEG data"), std::string::npos) << c.name << ": " << error;
+    }
+    EXPECT_EQ(decodeError(jpeg), "decoded");
+}
+
+TEST(ImageFiles, HeadersPromisingHugePicturesWithoutTheDataAreRefused) {
+    // 16384 x 16384 RGBA with a few bytes of pixel data: refused before any pixel memory is taken.
+    std::vector<std::uint8_t> png = ImageWriter::encode(testPicture(4, 4, true), ImageFormat::Png);
+    for (std::size_t at : {16u, 20u}) {
+        png[at] = 0;
+        png[at + 1] = 0;
+        png[at + 2] = 0x40;
+        png[at + 3] = 0;
+    }
+    // The header's checksum covers the size.
+    const std::uint32_t crc = [&] {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (std::size_t i = 12; i < 29; ++i) {
+            c ^= png[i];
+            for (int bit = 0; bit < 8; ++bit) {
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+            }
+        }
+        return ~c;
+    }();
+    for (int i = 0; i < 4; ++i) {
+        png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    }
+    EXPECT_NE(decodeError(png).find("the PNG picture is truncated: "), std::string::npos) << decodeError(png);
+    EXPECT_NE(decodeError(png).find(" bytes of pixel data cannot fill 16384 x 16384 pixels"), std::string::npos);
+
+    // The same size in a JPEG header with no scan data at all.
+    const std::vector<std::uint8_t> jpeg = ImageWriter::encode(testPicture(16, 16), ImageFormat::Jpeg);
+    std::vector<std::uint8_t> header = withJpegSize(
+        std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<long>(jpegScan(jpeg).first)), 16384, 16384);
+    header.insert(header.end(), {0xFF, 0xD9});
+    EXPECT_NE(decodeError(header).find("unreadable JPEG: Corrupt JPEG data"), std::string::npos) << decodeError(header);
+}
+
 TEST(ImageFiles, PicturesOverThePixelLimitAreRefused) {
     const std::vector<std::uint8_t> png = ImageWriter::encode(testPicture(50, 40), ImageFormat::Png);
     EXPECT_NO_THROW(ImageReader(2000).decode(png));
@@ -90,6 +210,22 @@ TEST(ImageFiles, OutputFormatComesFromTheExtension) {
     EXPECT_EQ(ImageWriter::formatForPath("b.Jpeg"), ImageFormat::Jpeg);
     EXPECT_FALSE(ImageWriter::formatForPath("b.gif"));
     EXPECT_FALSE(ImageWriter::formatForPath("dir.png/picture"));
+}
+
+TEST(ImageFiles, AFolderOrAnEndlessFileIsNamedInTheError) {
+    const std::filesystem::path folder = scratchFolder();
+    try {
+        ImageReader().readFile(folder.string());
+        FAIL();
+    } catch (const ImageError& e) {
+        EXPECT_EQ(std::string(e.what()), "picture '" + folder.string() + "' is a folder, not a file");
+    }
+    try {
+        kvhost::InputFile::read("/dev/zero", 1000, "picture");
+        FAIL();
+    } catch (const ImageError& e) {
+        EXPECT_EQ(std::string(e.what()), "picture '/dev/zero' is larger than 1000 bytes");
+    }
 }
 
 TEST(AtomicFile, AbandonedWriteLeavesTheOldFileAndNoTemporary) {
