@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sodium.h>
@@ -41,9 +42,29 @@ private:
     KV_THROW(ExceptionEncryption, code, "encryption key '" + path.string() + "': " + problem);
 }
 
-// Reads the key; false when there is no key file yet.
+// The key is refused, not used, when anyone but its owner could have read or replaced it.
+void checkKeyFile(const std::filesystem::path& path, const struct stat& status, std::size_t size) {
+    if (!S_ISREG(status.st_mode)) {
+        keyFileError(path, "not a regular file; refused", EINVAL);
+    }
+    if (status.st_uid != ::geteuid()) {
+        keyFileError(path, "belongs to another user (uid " + std::to_string(status.st_uid) + "); refused", EPERM);
+    }
+    if ((status.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+        keyFileError(path, std::string("other users can reach it (mode ") + mode + "); refused until it is mode 0600",
+                     EPERM);
+    }
+    if (static_cast<std::size_t>(status.st_size) != size) {
+        keyFileError(path, "not a key of " + std::to_string(size) + " bytes; refused", 0);
+    }
+}
+
+// Reads the key; false when there is no key file. Never blocks: a FIFO or a device in the key's
+// place is refused, not waited on.
 bool readKey(const std::filesystem::path& path, SecretKey& key) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) {
             return false;
@@ -51,19 +72,31 @@ bool readKey(const std::filesystem::path& path, SecretKey& key) {
         keyFileError(path, std::strerror(errno), errno);
     }
     struct stat status {};
-    const bool sized =
-        ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) == key.size();
-    const bool complete = sized && ::read(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        keyFileError(path, std::strerror(error), error);
+    }
+    try {
+        checkKeyFile(path, status, key.size());
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    const bool complete = ::read(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
     ::close(fd);
     if (!complete) {
-        keyFileError(path, "not a key of " + std::to_string(key.size()) + " bytes; refused", 0);
+        keyFileError(path, "cannot be read whole; refused", EIO);
     }
     return true;
 }
 
+std::filesystem::path keyPath() { return kvutil::UserRoot() / kKeyFileName; }
+
+// Sealing makes the key when there is none yet.
 void loadOrCreateKey(SecretKey& key) {
     requireSodium();
-    const std::filesystem::path path = kvutil::UserRoot() / kKeyFileName;
+    const std::filesystem::path path = keyPath();
     if (readKey(path, key)) {
         return;
     }
@@ -74,6 +107,16 @@ void loadOrCreateKey(SecretKey& key) {
     kvutil::CreateFileExclusively(path, bytes, 0600);
     if (!readKey(path, key)) {
         keyFileError(path, "vanished after it was created", ENOENT);
+    }
+}
+
+// Opening never makes a key: a new key could not open anything sealed before, and would make
+// the loss of the old one silent.
+void loadExistingKey(SecretKey& key) {
+    requireSodium();
+    const std::filesystem::path path = keyPath();
+    if (!readKey(path, key)) {
+        keyFileError(path, "missing, so the stored secrets cannot be read", ENOENT);
     }
 }
 
@@ -98,12 +141,14 @@ ByteBuffer DataEncrypter::DecryptBytes(std::span<const unsigned char> sealed) {
         KV_THROW(ExceptionEncryption, 0, "encrypted data is too short; refused");
     }
     SecretKey key;
-    loadOrCreateKey(key);
+    loadExistingKey(key);
     const unsigned char* nonce = sealed.data();
     const std::span<const unsigned char> box = sealed.subspan(crypto_secretbox_NONCEBYTES);
     std::vector<unsigned char> plain(box.size() - crypto_secretbox_MACBYTES);
     if (crypto_secretbox_open_easy(plain.data(), box.data(), box.size(), nonce, key.data()) != 0) {
-        KV_THROW(ExceptionEncryption, 0, "encrypted data is damaged or was sealed under another key; refused");
+        KV_THROW(ExceptionEncryption, 0,
+                 "encrypted data is damaged or was sealed under another key (was the encryption key replaced?); "
+                 "the stored secret cannot be read");
     }
     ByteBuffer result(plain);
     sodium_memzero(plain.data(), plain.size());

@@ -1,5 +1,7 @@
 #include "kvutil/simplefile.h"
 
+#include "anonymousfile.h"
+
 #include "kvutil/korvanexception.h"
 
 #include <cerrno>
@@ -60,38 +62,18 @@ std::string SimpleFile::ReadAll(const std::filesystem::path& file) {
 }
 
 void SimpleFile::WriteAll(const std::filesystem::path& file, std::string_view content) {
-    std::string temporary = file.string() + ".XXXXXX";
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        failWith("write", file, errno);
-    }
-    auto discard = [&](int error) {
-        ::unlink(temporary.c_str());
-        failWith("write", file, error);
-    };
-    for (std::size_t done = 0; done < content.size();) {
-        const ssize_t put = ::write(fd.get(), content.data() + done, content.size() - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put < 0) {
-            discard(errno);
-        }
-        done += static_cast<std::size_t>(put);
-    }
+    // A rewrite keeps the file's permissions; a new file is private until its owner says otherwise.
     struct stat existing {};
-    if (::stat(file.c_str(), &existing) == 0 && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
-        discard(errno);
-    }
-    if (::fsync(fd.get()) != 0) {
-        discard(errno);
-    }
-    if (::close(fd.release()) != 0) {
-        discard(errno);
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        discard(errno);
-    }
+    const mode_t mode = ::stat(file.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0600;
+    kvutil::AnonymousFile replacement(file, file.filename().string() + ".tmp-", mode);
+    replacement.write(content);
+    replacement.finish();
+    replacement.replaceTarget();
+}
+
+void SimpleFile::RemoveStaleTemporaries(const std::filesystem::path& file) {
+    kvutil::RemoveStaleTemporaries(file.has_parent_path() ? file.parent_path() : ".",
+                                   file.filename().string() + ".tmp-");
 }
 
 bool SimpleFile::Exists(const std::filesystem::path& file) {

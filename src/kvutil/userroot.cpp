@@ -1,5 +1,7 @@
 #include "kvutil/userroot.h"
 
+#include "anonymousfile.h"
+#include "kvutil/folderlock.h"
 #include "kvutil/korvanexception.h"
 
 #include <algorithm>
@@ -58,29 +60,10 @@ public:
         }
     }
     int get() const { return fd_; }
-    // Closes now so that a failing close (delayed write error) is seen.
-    int close() {
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
 
 private:
     int fd_;
 };
-
-void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            failWithErrno("cannot write", path, errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
 
 // Makes the rename itself durable.
 void syncFolder(const std::filesystem::path& folder) {
@@ -90,15 +73,27 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// Creates the folder and any missing parents for this user alone: other local users have no
+// business listing or reading what is stored per user.
+void createPrivateFolders(const std::filesystem::path& folder) {
+    if (folder.empty() || std::filesystem::is_directory(folder)) {
+        return;
+    }
+    if (folder.has_parent_path() && folder.parent_path() != folder) {
+        createPrivateFolders(folder.parent_path());
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        failWithErrno("cannot create the per-user folder", folder, errno);
+    }
+}
+
 } // namespace
 
 std::filesystem::path UserRoot() {
     std::filesystem::path root = chooseRoot();
-    std::error_code error;
-    std::filesystem::create_directories(root, error);
-    if (error || !std::filesystem::is_directory(root)) {
-        KV_THROW(ExceptionFileIo, error.value(),
-                 "cannot create the per-user folder '" + root.string() + "'" + (error ? ": " + error.message() : ""));
+    createPrivateFolders(root);
+    if (!std::filesystem::is_directory(root)) {
+        failWithErrno("cannot create the per-user folder", root, ENOTDIR);
     }
     return root;
 }
@@ -111,31 +106,15 @@ std::filesystem::path NativePath(std::string_view utf8Path) {
 
 bool CreateFileExclusively(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    // Written in full under a private name first, so nobody ever sees a partial file.
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        failWithErrno("cannot create a temporary file for", target, errno);
-    }
-    bool created = false;
-    try {
-        if (::fchmod(fd.get(), mode) != 0) {
-            failWithErrno("cannot set the mode of", temporary, errno);
-        }
-        writeAll(fd.get(), bytes, temporary);
-        if (::fsync(fd.get()) != 0 || fd.close() != 0) {
-            failWithErrno("cannot flush", temporary, errno);
-        }
-        // link() never replaces an existing file, so exactly one creator wins.
-        created = ::link(temporary.c_str(), target.c_str()) == 0;
-        if (!created && errno != EEXIST) {
-            failWithErrno("cannot create", target, errno);
-        }
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    ::unlink(temporary.c_str());
+    // Every creator holds the folder lock, so a temporary seen under it was left by a killed one.
+    const FolderLock lock(target);
+    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    RemoveStaleTemporaries(folder, prefix);
+    // Written in full before it has a name, so nobody ever sees a partial file.
+    AnonymousFile file(target, prefix, mode);
+    file.write(bytes);
+    file.finish();
+    const bool created = file.linkAsTarget();
     syncFolder(folder);
     return created;
 }

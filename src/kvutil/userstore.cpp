@@ -4,7 +4,9 @@
 #include "kvutil/userroot.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
 #include <type_traits>
 #include <unistd.h>
@@ -148,10 +150,29 @@ StoredValue readRow(sqlite3_stmt* row) {
     }
 }
 
+// The store holds what one user chose and found (addresses, recipients, preferences): it is
+// created readable by that user alone, and a store an earlier version left readable by others is
+// made private. SQLite gives its journal files the mode of the database.
+void makePrivate(const std::string& path, int create) {
+    const int fd = ::open(path.c_str(), O_RDONLY | create | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        return; // missing journals are fine; sqlite3_open_v2 reports why a database cannot be opened
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+        (status.st_mode & 077) != 0) {
+        ::fchmod(fd, status.st_mode & 0700);
+    }
+    ::close(fd);
+}
+
 } // namespace
 
 struct UserStore::Database {
     explicit Database(const std::string& path) {
+        makePrivate(path, O_CREAT);
+        makePrivate(path + "-wal", 0);
+        makePrivate(path + "-shm", 0);
         const int rc = sqlite3_open_v2(path.c_str(), &db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {

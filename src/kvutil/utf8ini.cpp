@@ -1,5 +1,6 @@
 #include "kvutil/utf8ini.h"
 
+#include "kvutil/folderlock.h"
 #include "kvutil/korvanexception.h"
 #include "kvutil/simplefile.h"
 #include "kvutil/userroot.h"
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,36 +48,13 @@ void save(const std::string& path, const kvutil::Utf8IniDocument& document) {
     SimpleFile::WriteAll(path, document.Serialize());
 }
 
-// Serialises the read-change-write of every profile writer in one folder, across processes, so
-// that two writers of the same file cannot lose each other's changes. Readers need no lock: they
-// see the old or the new file whole. The folder itself is locked, which leaves no lock file behind.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& file) {
-        const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) {
-            failWithErrno("cannot open the folder of the profile file", file, errno);
-        }
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                const int error = errno;
-                ::close(fd_);
-                failWithErrno("cannot lock the folder of the profile file", file, error);
-            }
-        }
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock() { ::close(fd_); } // closing releases the lock
-
-private:
-    int fd_ = -1;
-};
-
 template <class Change>
 void update(const std::string& file, Change&& change) {
-    const FolderLock lock(file);
+    // Serialises the read-change-write of every profile writer in one folder, across processes, so
+    // that two writers of the same file cannot lose each other's changes. Readers need no lock: they
+    // see the old or the new file whole.
+    const kvutil::FolderLock lock(file);
+    SimpleFile::RemoveStaleTemporaries(file);
     kvutil::Utf8IniDocument document = load(file);
     // Nothing changed, nothing written: deleting from a missing file creates no file.
     if (change(document)) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -82,6 +84,82 @@ TEST(DataEncrypter, AKeyFileOfTheWrongSizeIsRefusedAndLeftAlone) {
         EXPECT_THROW(DataEncrypter::EncryptString(L"4321"), ExceptionEncryption) << content.size();
         EXPECT_EQ(SimpleFile::ReadAll(keyFile), content);
     }
+}
+
+std::string messageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ExceptionEncryption& e) {
+        return e.GetMessage().ToUtf8();
+    }
+    return "no error";
+}
+
+TEST(DataEncrypter, AKeyOthersCouldReachIsRefused) {
+    const ScopedUserRoot root("exposed-key");
+    const std::filesystem::path keyFile = root.path() / "encryption.key";
+    const ByteBuffer sealed = DataEncrypter::EncryptString(L"4321");
+    for (const mode_t mode : {0644, 0640, 0604, 0660, 0602}) {
+        ASSERT_EQ(chmod(keyFile.c_str(), mode), 0);
+        const std::string error = messageOf([&] { DataEncrypter::DecryptString(sealed); });
+        EXPECT_NE(error.find("other users can reach it"), std::string::npos) << std::oct << mode << ": " << error;
+        EXPECT_THROW(DataEncrypter::EncryptString(L"4321"), ExceptionEncryption);
+    }
+    ASSERT_EQ(chmod(keyFile.c_str(), 0600), 0);
+    EXPECT_EQ(DataEncrypter::DecryptString(sealed), CKString(L"4321"));
+    if (geteuid() == 0) { // only the superuser can give a file away
+        ASSERT_EQ(chown(keyFile.c_str(), 65534, 65534), 0);
+        EXPECT_NE(messageOf([&] { DataEncrypter::DecryptString(sealed); }).find("belongs to another user"),
+                  std::string::npos);
+    }
+}
+
+TEST(DataEncrypter, AFifoInTheKeysPlaceIsRefusedWithoutWaiting) {
+    const ScopedUserRoot root("fifo-key");
+    ASSERT_EQ(mkfifo((root.path() / "encryption.key").c_str(), 0600), 0);
+    EXPECT_NE(messageOf([] { DataEncrypter::EncryptString(L"4321"); }).find("not a regular file"), std::string::npos);
+    EXPECT_THROW(DataEncrypter::DecryptBytes(std::vector<unsigned char>(64)), ExceptionEncryption);
+}
+
+TEST(DataEncrypter, OpeningWithoutTheKeySaysTheSecretsAreLostAndMakesNoKey) {
+    const ScopedUserRoot root("lost-key");
+    const std::filesystem::path keyFile = root.path() / "encryption.key";
+    const ByteBuffer sealed = DataEncrypter::EncryptString(L"4321");
+    std::filesystem::remove(keyFile);
+    const std::string error = messageOf([&] { DataEncrypter::DecryptString(sealed); });
+    EXPECT_NE(error.find("encryption.key': missing, so the stored secrets cannot be read"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(keyFile)) << "opening made a new key";
+
+    // A key replaced by another one: the same clear words.
+    DataEncrypter::EncryptString(L"new");
+    EXPECT_NE(messageOf([&] { DataEncrypter::DecryptString(sealed); }).find("the stored secret cannot be read"),
+              std::string::npos);
+}
+
+TEST(DataEncrypter, KilledKeyCreationsLeaveNoKeyBytesBehind) {
+    const ScopedUserRoot root("killed-creators");
+    const std::filesystem::path keyFile = root.path() / "encryption.key";
+    // What a creator killed before it could name its file left with an earlier version.
+    SimpleFile::WriteAll(root.path() / ".encryption.key.tmp-Ab3dE9", std::string(32, 'k'));
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (;;) {
+                ::unlink(keyFile.c_str());
+                DataEncrypter::EncryptString(L"4321");
+            }
+        }
+        usleep(static_cast<useconds_t>(1000 + (round * 7919) % 20000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    std::filesystem::remove(keyFile);
+    DataEncrypter::EncryptString(L"4321");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"encryption.key"});
 }
 
 TEST(DataEncrypter, ProcessesCreatingTheKeyAtOnceAgreeOnOne) {

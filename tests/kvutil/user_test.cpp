@@ -14,6 +14,7 @@
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -127,6 +128,40 @@ TEST(User, RootFollowsKvHomeThenXdgConfigHomeThenHomeAndIsCreated) {
         EXPECT_EQ(User::GetUserApplicationDirectory(), CKString(c.expected.string()));
         EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.expected;
     }
+}
+
+// Other local users can neither list the per-user root nor read the store, whatever the umask.
+TEST(User, TheRootAndTheStoreAreForTheUserAlone) {
+    const mode_t oldMask = umask(022);
+    const std::filesystem::path base = std::filesystem::path(std::getenv("KV_HOME")) / "private-root";
+    std::filesystem::remove_all(base);
+    ScopedEnvironment env;
+    env.set("KV_HOME", (base / "deeper" / "root").c_str());
+    const User user(L"PrinterDriver");
+    user.StoreUserDataBooleanInRegistry(L"Printer", L"ShowDialog12", false, true);
+    umask(oldMask);
+
+    const auto modeOf = [](const std::filesystem::path& path) {
+        struct stat status {};
+        EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & 07777;
+    };
+    EXPECT_EQ(modeOf(base / "deeper" / "root"), 0700u);
+    EXPECT_EQ(modeOf(base / "deeper"), 0700u);
+    EXPECT_EQ(modeOf(base / "deeper" / "root" / "user.db"), 0600u);
+    for (const char* journal : {"user.db-wal", "user.db-shm"}) {
+        if (std::filesystem::exists(base / "deeper" / "root" / journal)) {
+            EXPECT_EQ(modeOf(base / "deeper" / "root" / journal), 0600u) << journal;
+        }
+    }
+
+    // A store an earlier version left readable by everyone is made private when it is opened.
+    const ScopedUserRoot older("older-store");
+    SimpleFile::WriteAll(older.path() / "user.db", "");
+    chmod((older.path() / "user.db").c_str(), 0644);
+    user.StoreUserDataBooleanInRegistry(L"Printer", L"ShowDialog12", false, true);
+    EXPECT_EQ(modeOf(older.path() / "user.db"), 0600u);
+    EXPECT_TRUE(user.GetUserDataBooleanFromRegistry(L"Printer", L"ShowDialog12", false));
 }
 
 TEST(User, ADamagedStoreIsAClearErrorAndIsLeftAsItWas) {

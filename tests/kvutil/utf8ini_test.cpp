@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -240,6 +242,33 @@ TEST_F(Utf8IniFile, ProcessesWritingTheSameFileAtOnceLoseNoChange) {
     for (int p = 0; p < kProcesses; ++p) {
         EXPECT_EQ(ini.GetKeyNames(L"Writer" + CKString(std::to_wstring(p))).size(), static_cast<std::size_t>(kKeys));
     }
+}
+
+TEST_F(Utf8IniFile, KilledWritersLeaveNoTemporaryCopies) {
+    // A copy an earlier version's killed writer left, and a file that only looks like one.
+    SimpleFile::WriteAll(folder_ / "QvtWmV5.ini.tmp-x7Kq2Z", std::string(50000, 's'));
+    SimpleFile::WriteAll(folder_ / "QvtWmV5.ini.backup", "kept");
+    const std::string bulk(20000, 'v');
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        if (child == 0) {
+            UTF8Ini ini(CKString(path_.string()));
+            for (int k = 0;; ++k) {
+                ini.WriteString(L"Bulk", L"Key" + CKString(std::to_wstring(k % 50)), CKString(bulk));
+            }
+        }
+        usleep(static_cast<useconds_t>(2000 + (round * 7919) % 30000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    UTF8Ini(CKString(path_.string())).WriteString(L"General", L"NextID", L"1");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"QvtWmV5.ini", "QvtWmV5.ini.backup"}));
+    EXPECT_EQ(UTF8Ini(CKString(path_.string())).GetString(L"General", L"NextID", L""), CKString(L"1"));
 }
 
 TEST_F(Utf8IniFile, ARefusedValueLeavesTheFileUnchanged) {

@@ -7,7 +7,8 @@
 
 namespace kvutil {
 
-// $KV_HOME when set, else $XDG_CONFIG_HOME/korvan, else ~/.config/korvan; created when missing.
+// $KV_HOME when set, else $XDG_CONFIG_HOME/korvan, else ~/.config/korvan; created when missing,
+// with mode 0700 (so are the missing folders above it).
 std::filesystem::path UserRoot();
 
 // A path as callers form it the platform's way ("<root>\\Korvan\\QvtWmV5.ini"), with backslashes
@@ -16,7 +17,8 @@ std::filesystem::path UserRoot();
 std::filesystem::path NativePath(std::string_view utf8Path);
 
 // Creates `target` holding `bytes` with `mode`, complete and flushed, unless it already exists:
-// of several processes racing to create it exactly one succeeds and every other gets false.
+// of several processes racing to create it exactly one succeeds and every other gets false. A
+// creator killed half way leaves no file behind (or one that the next creator removes).
 // Throws ExceptionFileIo for any other failure.
 bool CreateFileExclusively(const std::filesystem::path& target, std::string_view bytes, mode_t mode);
 
