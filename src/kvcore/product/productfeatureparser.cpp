@@ -17,6 +17,10 @@ constexpr long long kLimit = 1'000'000'000'000LL; // integers beyond this are mi
 constexpr int kMaxStringCharacters = 4096;
 constexpr const char* kUnitsNames = "1 inches, 2 millimetres, 3 centimetres, 4 points, 5 hundredths of an inch, "
                                     "6 tenths of a millimetre, 7 thousandths of an inch, 8 micrometres";
+// Items a list holds by default are copies of its members, and lists among those members make
+// items of their own in every copy: the counts multiply along each nesting path. More than this
+// many default items below one list is a mistake that would exhaust the memory.
+constexpr long long kMaxDefaultItems = 10'000;
 
 struct KindInfo {
     const char* name;
@@ -66,6 +70,7 @@ std::vector<FeatureDefinition> ProductFeatureParser::parse(const std::vector<Pro
     }
     resolveMembers(features);
     rejectCycles(features);
+    limitDefaultItems(features);
     return features;
 }
 
@@ -97,6 +102,8 @@ FeatureDefinition ProductFeatureParser::parseBlock(const ProductSection& section
     feature.kind = info->kind;
 
     std::set<std::string, std::less<>> seen;
+    valueIds_.clear();
+    valueNames_.clear();
     const ProductEntry* defaultEntry = nullptr;
     for (const ProductEntry& entry : section.entries) {
         const ProductField field(fileName_, entry);
@@ -173,6 +180,7 @@ void ProductFeatureParser::readEntry(FeatureDefinition& feature, std::size_t ind
         feature.supportedCharacters = field.quotedText();
     } else if (key == "items") {
         feature.defaultItemCount = static_cast<int>(field.integer(0, 1000));
+        itemsLines_[index] = entry.line;
     } else if (key == "members") {
         members_.push_back({index, ProductText::SplitWords(entry.value), entry});
     }
@@ -210,13 +218,11 @@ void ProductFeatureParser::readOptionValue(FeatureDefinition& feature, const Pro
             field.fail("unexpected '" + tokens[i].text + "' (only hidden or disabled may follow the text)");
         }
     }
-    for (const ValueDefinition& other : feature.values) {
-        if (other.id == value.id) {
-            field.fail("value " + std::to_string(value.id) + " is defined twice in feature " + feature.name);
-        }
-        if (other.name == value.name) {
-            field.fail("value name " + value.name + " is defined twice in feature " + feature.name);
-        }
+    if (!valueIds_.insert(value.id).second) {
+        field.fail("value " + std::to_string(value.id) + " is defined twice in feature " + feature.name);
+    }
+    if (!valueNames_.insert(value.name).second) {
+        field.fail("value name " + value.name + " is defined twice in feature " + feature.name);
     }
     feature.values.push_back(std::move(value));
 }
@@ -317,6 +323,7 @@ void ProductFeatureParser::resolveMembers(std::vector<FeatureDefinition>& featur
         if (list.words.empty()) {
             field.fail("list feature " + owner.name + " has no members");
         }
+        std::set<int> named(owner.memberFeatures.begin(), owner.memberFeatures.end());
         for (const std::string& word : list.words) {
             const auto byName = byName_.find(word);
             const bool number = ProductField::IsWholeNumber(word);
@@ -329,8 +336,7 @@ void ProductFeatureParser::resolveMembers(std::vector<FeatureDefinition>& featur
                 field.fail("member '" + word + "' is not a feature of this product");
             }
             const int memberId = features[index].id;
-            if (std::find(owner.memberFeatures.begin(), owner.memberFeatures.end(), memberId) !=
-                owner.memberFeatures.end()) {
+            if (!named.insert(memberId).second) {
                 field.fail("member '" + word + "' is named twice");
             }
             owner.memberFeatures.push_back(memberId);
@@ -360,6 +366,40 @@ void ProductFeatureParser::rejectCycles(const std::vector<FeatureDefinition>& fe
         if (state[i] == 0 && isList(features[i].kind)) {
             visit(i);
         }
+    }
+}
+
+long long ProductFeatureParser::defaultItems(const std::vector<FeatureDefinition>& features, std::size_t index,
+                                             std::vector<long long>& known) const {
+    if (known[index] >= 0) {
+        return known[index];
+    }
+    const FeatureDefinition& feature = features[index];
+    // Sums stop just past the limit, so nothing overflows on the way to the error.
+    long long inside = 0;
+    for (const int member : feature.memberFeatures) {
+        inside = std::min(kMaxDefaultItems + 1, inside + defaultItems(features, byNumber_.at(member), known));
+    }
+    long long total = inside;
+    if (feature.kind == FeatureKind::ListOfValues) {
+        total = std::min(kMaxDefaultItems + 1, feature.defaultItemCount * (1 + inside));
+    }
+    if (total > kMaxDefaultItems) {
+        const auto items = itemsLines_.find(index);
+        const bool ownItems = feature.kind == FeatureKind::ListOfValues && items != itemsLines_.end();
+        throw ExceptionProductFormat(fileName_, ownItems ? items->second : feature.where.line,
+                                     ownItems ? "items" : "members",
+                                     "list " + feature.name + " holds more than " + std::to_string(kMaxDefaultItems) +
+                                         " items by default, counting the items of the lists inside its items");
+    }
+    known[index] = total;
+    return total;
+}
+
+void ProductFeatureParser::limitDefaultItems(const std::vector<FeatureDefinition>& features) const {
+    std::vector<long long> known(features.size(), -1);
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        defaultItems(features, i, known);
     }
 }
 

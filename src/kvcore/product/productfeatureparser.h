@@ -5,6 +5,7 @@
 #include "producttext.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,20 @@ private:
     void resolveOptionDefault(FeatureDefinition& feature, const ProductEntry& entry) const;
     void resolveMembers(std::vector<FeatureDefinition>& features);
     void rejectCycles(const std::vector<FeatureDefinition>& features) const;
+    void limitDefaultItems(const std::vector<FeatureDefinition>& features) const;
+    // Items the feature makes by default, nested ones included; `known` remembers earlier answers.
+    long long defaultItems(const std::vector<FeatureDefinition>& features, std::size_t index,
+                           std::vector<long long>& known) const;
 
     std::string fileName_;
     std::vector<ProductStringReference> strings_;
     std::vector<MemberWords> members_;
     std::map<int, std::size_t> byNumber_;
     std::map<std::string, std::size_t, std::less<>> byName_;
+    std::map<std::size_t, int> itemsLines_; // feature index to the line of its `items` entry
+    // Ids and names of the values of the feature being read.
+    std::set<int> valueIds_;
+    std::set<std::string, std::less<>> valueNames_;
 };
 
 } // namespace kvcore

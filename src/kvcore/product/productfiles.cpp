@@ -12,6 +12,12 @@ namespace {
 // Product files are small text tables and pictures; anything bigger is a mistake.
 constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
 
+// Whether `path` (a real path, links resolved) lies inside the folder `root` (also real).
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& root) {
+    const auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return rootEnd == root.end() && pathAt != path.end();
+}
+
 std::string readWholeFile(const std::filesystem::path& path, const std::string& relative) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -27,6 +33,11 @@ ProductFiles ProductFiles::FromDirectory(const std::filesystem::path& directory)
     if (!std::filesystem::is_directory(directory, error)) {
         throw ExceptionProductFormat(directory.string(), 0, "", "is not a product directory");
     }
+    // Paths written in product files cannot leave the product; neither can a link inside it.
+    const std::filesystem::path root = std::filesystem::canonical(directory, error);
+    if (error) {
+        throw ExceptionProductFormat(directory.string(), 0, "", "cannot be resolved: " + error.message());
+    }
     ProductFiles product;
     product.directory_ = directory;
     std::filesystem::recursive_directory_iterator it(directory, error);
@@ -38,10 +49,15 @@ ProductFiles ProductFiles::FromDirectory(const std::filesystem::path& directory)
             continue;
         }
         const std::string relative = entry.path().lexically_relative(directory).generic_string();
+        const std::filesystem::path real = std::filesystem::canonical(entry.path(), error);
+        if (error || !isInside(real, root)) {
+            throw ExceptionProductFormat(relative, 0, "", "is a link to a file outside the product; refused");
+        }
         if (entry.file_size() > kMaxFileSize) {
             throw ExceptionProductFormat(relative, 0, "", "is larger than 16 MiB");
         }
-        product.files_.emplace(relative, readWholeFile(entry.path(), relative));
+        // The resolved path: what was checked is what is read.
+        product.files_.emplace(relative, readWholeFile(real, relative));
     }
     return product;
 }

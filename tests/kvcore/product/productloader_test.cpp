@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -313,6 +314,111 @@ TEST(DemoPrinter, HoldsTheFeaturesTheModuleNamesWithTheirKinds) {
     const auto& paper = findFeature(catalogue, 210)->memberFeatures;
     EXPECT_NE(std::find(paper.begin(), paper.end(), 168), paper.end());
     EXPECT_GE(catalogue.constraints.size(), 10u);
+}
+
+std::string formatError(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const ExceptionProductFormat& error) {
+        return error.GetMessage().ToUtf8();
+    }
+    return "loaded";
+}
+
+// Lists of values whose default items hold lists with default items of their own.
+TEST(ProductLoader, DefaultItemsThatMultiplyPastTheLimitAreRefusedAtTheirLine) {
+    const std::string nested = "\n[feature 300 Outer]\nkind = list_of_values\nmembers = Middle\nitems = 1000\n"
+                               "\n[feature 301 Middle]\nkind = list_of_values\nmembers = Inner\nitems = 1000\n"
+                               "\n[feature 302 Inner]\nkind = list_of_values\nmembers = Weight\nitems = 1000\n";
+    FileMap files = tinyProduct();
+    files["features.ini"] += nested;
+    try {
+        loadFiles(files);
+        FAIL() << "a product asking for 10^9 items loaded";
+    } catch (const ExceptionProductFormat& error) {
+        EXPECT_EQ(error.GetProductLine(), 39) << error.GetMessage().ToUtf8();
+        EXPECT_EQ(error.GetField(), "items");
+        EXPECT_NE(error.GetMessage().ToUtf8().find("list Middle holds more than 10000 items by default"),
+                  std::string::npos)
+            << error.GetMessage().ToUtf8();
+    }
+
+    // Wide instead of deep: one list of lists whose members each stay below the limit.
+    files = tinyProduct();
+    files["features.ini"] += "\n[feature 300 A]\nkind = list_of_values\nmembers = Weight\nitems = 1000\n"
+                             "\n[feature 301 B]\nkind = list_of_values\nmembers = Weight\nitems = 1000\n"
+                             "\n[feature 302 Both]\nkind = list_of_values\nmembers = A B\nitems = 5\n";
+    EXPECT_NE(formatError([&] { loadFiles(files); }).find("features.ini:44: field 'items': list Both holds more"),
+              std::string::npos);
+
+    // Within the limit it loads, nested items and all.
+    files = tinyProduct();
+    files["features.ini"] += "\n[feature 300 Outer]\nkind = list_of_values\nmembers = Middle\nitems = 100\n"
+                             "\n[feature 301 Middle]\nkind = list_of_values\nmembers = Weight\nitems = 99\n";
+    EXPECT_EQ(findFeature(loadFiles(files), 300)->defaultItemCount, 100);
+}
+
+TEST(ProductLoader, ManyOptionValuesAreCheckedForTwinsOnce) {
+    std::string values;
+    for (int i = 0; i < 50000; ++i) {
+        values += "value = " + std::to_string(10000 + i) + " V" + std::to_string(i) + " \"v\"\n";
+    }
+    FileMap files = tinyProduct();
+    files["features.ini"] += "\n[feature 300 Many]\nkind = option\n" + values;
+    EXPECT_EQ(findFeature(loadFiles(files), 300)->values.size(), 50000u);
+    files["features.ini"] += "value = 59999 Twin \"t\"\n";
+    EXPECT_NE(formatError([&] { loadFiles(files); }).find("value 59999 is defined twice in feature Many"),
+              std::string::npos);
+}
+
+// A product folder on disk holding the tiny product.
+std::filesystem::path writeProduct(const std::string& name, const FileMap& files) {
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("KV_HOME")) / name;
+    std::filesystem::remove_all(folder);
+    for (const auto& [relative, bytes] : files) {
+        std::filesystem::create_directories((folder / relative).parent_path());
+        std::ofstream(folder / relative, std::ios::binary) << bytes;
+    }
+    return folder;
+}
+
+TEST(ProductLoader, LinksLeadingOutOfTheProductAreRefused) {
+    FileMap files = tinyProduct();
+    files["product.ini"] += "7 = stolen.txt\n";
+    const std::filesystem::path outside = std::filesystem::path(std::getenv("KV_HOME")) / "secret.txt";
+    std::ofstream(outside) << "not for the product";
+    const std::filesystem::path product = writeProduct("linking-product", files);
+    std::filesystem::create_symlink(outside, product / "stolen.txt");
+    try {
+        LoadProduct(product);
+        FAIL() << "a link out of the product was followed";
+    } catch (const ExceptionProductFormat& error) {
+        EXPECT_EQ(error.GetProductFile(), "stolen.txt");
+        EXPECT_NE(error.GetMessage().ToUtf8().find("is a link to a file outside the product"), std::string::npos);
+    }
+    // A folder link that climbs out is refused the same way.
+    std::filesystem::remove(product / "stolen.txt");
+    std::filesystem::create_directory_symlink(outside.parent_path(), product / "up");
+    std::filesystem::create_symlink("up/secret.txt", product / "stolen.txt");
+    EXPECT_THROW(LoadProduct(product), ExceptionProductFormat);
+
+    // Links that stay inside are fine.
+    std::filesystem::remove(product / "stolen.txt");
+    std::filesystem::remove(product / "up");
+    std::filesystem::create_symlink("mimic.map", product / "stolen.txt");
+    EXPECT_EQ(LoadProduct(product).GetCatalogue().facts.files.count(7), 1u);
+}
+
+TEST(ProductLoader, ErrorsAboutDeepFoldersStayOneShortLine) {
+    std::filesystem::path deep = std::filesystem::path(std::getenv("KV_HOME")) / "products";
+    for (int i = 0; i < 45; ++i) {
+        deep /= std::string(99, static_cast<char>('a' + i % 26));
+    }
+    deep /= "printer\x1b]0;x\x07";
+    const std::string message = formatError([&] { LoadProduct(deep); });
+    EXPECT_LT(message.size(), 300u) << message;
+    EXPECT_EQ(message.find('\x1b'), std::string::npos);
+    EXPECT_NE(message.find("printer\\x1B]0;x\\x07: is not a product directory"), std::string::npos) << message;
 }
 
 TEST(CompactPrinter, LoadsWithItsOwnFlavour) {
