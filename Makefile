@@ -6,7 +6,7 @@ BUILD     := build/default
 CTEST_ARGS ?=
 FUZZ_SECONDS ?= 30
 
-.PHONY: all setup configure build run test asan tsan bench fuzz format format-check clean
+.PHONY: all setup configure build run test asan tsan bench fuzz fuzz-long format format-check clean
 
 all: build
 
@@ -44,6 +44,10 @@ fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS)
 	@bash scripts/run-fuzzers.sh build/fuzz/bin $(FUZZ_SECONDS)
+
+# For release checks: every fuzz target for ten minutes.
+fuzz-long:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=600
 
 format:
 	@git ls-files '*.c' '*.h' '*.cpp' '*.hpp' | xargs -r clang-format -i
