@@ -336,7 +336,7 @@ TEST(ProductLoader, DefaultItemsThatMultiplyPastTheLimitAreRefusedAtTheirLine) {
         loadFiles(files);
         FAIL() << "a product asking for 10^9 items loaded";
     } catch (const ExceptionProductFormat& error) {
-        EXPECT_EQ(error.GetProductLine(), 39) << error.GetMessage().ToUtf8();
+        EXPECT_EQ(error.GetProductLine(), 47) << error.GetMessage().ToUtf8();
         EXPECT_EQ(error.GetField(), "items");
         EXPECT_NE(error.GetMessage().ToUtf8().find("list Middle holds more than 10000 items by default"),
                   std::string::npos)
@@ -348,7 +348,7 @@ TEST(ProductLoader, DefaultItemsThatMultiplyPastTheLimitAreRefusedAtTheirLine) {
     files["features.ini"] += "\n[feature 300 A]\nkind = list_of_values\nmembers = Weight\nitems = 1000\n"
                              "\n[feature 301 B]\nkind = list_of_values\nmembers = Weight\nitems = 1000\n"
                              "\n[feature 302 Both]\nkind = list_of_values\nmembers = A B\nitems = 5\n";
-    EXPECT_NE(formatError([&] { loadFiles(files); }).find("features.ini:44: field 'items': list Both holds more"),
+    EXPECT_NE(formatError([&] { loadFiles(files); }).find("features.ini:52: field 'items': list Both holds more"),
               std::string::npos);
 
     // Within the limit it loads, nested items and all.
