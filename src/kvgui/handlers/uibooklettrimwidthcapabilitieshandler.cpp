@@ -1,0 +1,7 @@
+#include "handlers/uibooklettrimwidthcapabilitieshandler.h"
+
+UIBookletTrimWidthCapabilitiesHandler::UIBookletTrimWidthCapabilitiesHandler() {}
+
+UIBookletTrimWidthCapabilitiesHandler::~UIBookletTrimWidthCapabilitiesHandler() = default;
+
+void UIBookletTrimWidthCapabilitiesHandler::ProcessNotification(const INotification&, unsigned int) {}

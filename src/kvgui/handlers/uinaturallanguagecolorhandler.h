@@ -1,0 +1,29 @@
+// Colour by words: the phrases and their data-model features.
+// A feature handler: a data source the host hands to the data model, and an observer of the
+// features it watches; everything it registered is removed when it dies.
+#pragma once
+
+#include "guidll/uilifecycletrace.h"
+#include "kvcore/datasource.h"
+#include "kvcore/productdata.h"
+#include "kvcore/trackedobserver.h"
+
+class UINaturalLanguageColorHandler : public DataSource, public TrackedObserver {
+public:
+    explicit UINaturalLanguageColorHandler(kvcore::ProductData& product);
+    ~UINaturalLanguageColorHandler() override;
+    UINaturalLanguageColorHandler(const UINaturalLanguageColorHandler&) = delete;
+    UINaturalLanguageColorHandler& operator=(const UINaturalLanguageColorHandler&) = delete;
+
+    void UpdateCurrentSettings(FeatureServices& services) override { services_ = &services; }
+    void ProcessNotification(const INotification& notification, unsigned int param) override;
+    CKString GetObserverClassNameHeirarchy() const override { return CKString(L"UINaturalLanguageColorHandler"); }
+
+    FeatureServices* getFeatureServices() const { return services_; }
+    kvcore::ProductData& getProduct() const { return product_; }
+
+private:
+    UILifecycleNote note_{"UINaturalLanguageColorHandler"};
+    FeatureServices* services_ = nullptr;
+    kvcore::ProductData& product_;
+};

@@ -1,0 +1,7 @@
+#include "handlers/uiusedbgfsettingshandler.h"
+
+UIUsedBGFSettingsHandler::UIUsedBGFSettingsHandler() {}
+
+UIUsedBGFSettingsHandler::~UIUsedBGFSettingsHandler() = default;
+
+void UIUsedBGFSettingsHandler::ProcessNotification(const INotification&, unsigned int) {}
