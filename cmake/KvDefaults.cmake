@@ -41,11 +41,15 @@ endfunction()
 # kv_add_gtest(NAME SOURCES ... LIBS ...): one test executable, each test case registered with ctest.
 # Tests run with a fresh temporary per-user root (see tests/support/test_main.cpp).
 function(kv_add_gtest name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   kv_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS} kv_test_main GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(A_ENVIRONMENT)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${A_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # kv_add_benchmark(NAME SOURCES ... LIBS ...)
