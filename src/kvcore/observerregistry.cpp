@@ -81,26 +81,19 @@ void ObserverRegistry::addFeatureAnywhere(IObserver& observer, int instance, int
 }
 
 void ObserverRegistry::removeFeature(IObserver& observer, int instance, const PathKey& key) {
-    auto found = featureIndex_.find(key);
-    if (found == featureIndex_.end()) {
-        return;
+    if (auto found = featureIndex_.find(key); found != featureIndex_.end()) {
+        removeFrom(found->second, observer, instance);
     }
-    std::erase_if(found->second, [&](std::uint32_t index) {
-        const Registration& registration = registrations_[index];
-        if (registration.observer != &observer || registration.instance != instance) {
-            return false;
-        }
-        remove(index);
-        return true;
-    });
 }
 
 void ObserverRegistry::removeFeatureAnywhere(IObserver& observer, int instance, int feature) {
-    auto found = anyContextIndex_.find(feature);
-    if (found == anyContextIndex_.end()) {
-        return;
+    if (auto found = anyContextIndex_.find(feature); found != anyContextIndex_.end()) {
+        removeFrom(found->second, observer, instance);
     }
-    std::erase_if(found->second, [&](std::uint32_t index) {
+}
+
+void ObserverRegistry::removeFrom(std::vector<std::uint32_t>& indexes, IObserver& observer, int instance) {
+    std::erase_if(indexes, [&](std::uint32_t index) {
         const Registration& registration = registrations_[index];
         if (registration.observer != &observer || registration.instance != instance) {
             return false;

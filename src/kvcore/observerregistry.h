@@ -89,6 +89,8 @@ private:
     };
     std::uint32_t add(Registration registration);
     void remove(std::uint32_t index);
+    // Drops the observer's registrations for one settings instance from one index list.
+    void removeFrom(std::vector<std::uint32_t>& indexes, IObserver& observer, int instance);
     void unindex(const Registration& registration, std::uint32_t index);
 
     std::vector<Registration> registrations_;
